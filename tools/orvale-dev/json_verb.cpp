@@ -28,14 +28,15 @@ const std::map<std::string_view, Canonical>& records() {
   return table;
 }
 
-}  // namespace
-
-int run_json(std::span<const std::string_view> args) {
-  const Verb& self = verb_named("json");
-  if (args.size() != 1) return usage_error(self);
+int run_json(Args args) {
+  if (args.size() != 1) return usage_error("json");
   const auto it = records().find(args[0]);
-  if (it == records().end()) return usage_error(self);
+  if (it == records().end()) return usage_error("json");
   return it->second(read_stdin());
 }
+
+const bool registered = register_verb({"json", "json RECORD < in.json   (RECORD: message, voice-measure, sound-event, entry-mark)", run_json});
+
+}  // namespace
 
 }  // namespace orvale::dev

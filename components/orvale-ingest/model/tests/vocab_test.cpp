@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "json_test_support.hpp"
+#include "orvale-ingest/testing/json_test_support.hpp"
 #include "orvale-ingest/model/vocab.hpp"
 
 namespace orvale::ingest {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "json_test_support.hpp"
+#include "orvale-ingest/testing/json_test_support.hpp"
 #include "orvale-ingest/model/message.hpp"
 
 namespace orvale::ingest {

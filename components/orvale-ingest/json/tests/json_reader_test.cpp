@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "json_test_support.hpp"
+#include "orvale-ingest/testing/json_test_support.hpp"
 #include "orvale-ingest/json/value.hpp"
 
 namespace orvale::ingest::json {
