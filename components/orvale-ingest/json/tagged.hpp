@@ -177,3 +177,127 @@ template <class T> struct AdjacentCodec {
 };
 
 }  // namespace orvale::ingest::json
+
+namespace orvale::ingest::json {
+
+// Internally tagged records: the tag member stands beside the variant's own members,
+// e.g. {"kind":"import","conversation":{...}}. Writers put the tag first; readers take it out
+// wherever it stands, buffer every other member, and read the variant from the buffer. The array
+// form is [tag, members...].
+//
+// Specialize with:
+//   expecting (such as "internally tagged enum StoredSource"), tag (member name), names;
+//   static std::size_t variant_of(const T&);
+//   static Status read_variant(std::size_t variant, ContentRef members, T&);  from the buffer
+//   static void write_members(Writer&, const T&);
+template <class T> struct InternalDef;
+
+template <class T> struct InternalCodec {
+  using value_type = T;
+  using Def = InternalDef<T>;
+
+  static Status read(TextReader& rd, T& out) {
+    const auto c = rd.peek_ws();
+    if (!c) return detail::eof_value(rd);
+    if (*c != '{' && *c != '[') return detail::err(rd.peek_invalid_type(Def::expecting));
+    const bool object = *c == '{';
+    if (auto s = rd.enter(); !s) return s;
+    rd.eat();
+    ContentTree tree;
+    ContentNode rest;
+    std::size_t variant = 0;
+    Status ret = object ? read_members(rd, tree, rest, variant) : read_elements(rd, tree, rest, variant);
+    rd.leave();
+    const Status end = object ? rd.end_map() : rd.end_seq();
+    if (!ret) return detail::err(rd.fix(ret.error()));
+    if (!end) return end;
+    // Read from the buffer: these failures carry no position.
+    return Def::read_variant(variant, tree.ref(rest), out);
+  }
+
+  static void write(Writer& w, const T& value) {
+    w.begin_object();
+    w.key(Def::tag);
+    w.string(Def::names[Def::variant_of(value)]);
+    Def::write_members(w, value);
+    w.end_object();
+  }
+
+ private:
+  // The tag is a variant identifier: a JSON string naming one of the variants.
+  static Status read_tag(TextReader& rd, std::size_t& variant) {
+    const auto c = rd.peek_ws();
+    if (!c) return detail::eof_value(rd);
+    if (*c != '"') return detail::err(rd.peek_invalid_type("variant identifier"));
+    rd.eat();
+    auto name = rd.parse_str();
+    if (!name) return detail::err(name.error());
+    for (std::size_t i = 0; i < Def::names.size(); ++i) {
+      if (Def::names[i] == *name) {
+        variant = i;
+        return {};
+      }
+    }
+    return detail::err(rd.fix(unknown_variant(*name, Def::names.data(), Def::names.size())));
+  }
+
+  static Status read_members(TextReader& rd, ContentTree& tree, ContentNode& rest, std::size_t& variant) {
+    std::vector<ContentNode> members;
+    bool first = true;
+    bool tagged = false;
+    for (;;) {
+      auto more = rd.has_next_key(first);
+      if (!more) return detail::err(more.error());
+      if (!*more) break;
+      rd.eat();
+      auto key = rd.parse_str();
+      if (!key) return detail::err(key.error());
+      if (*key == Def::tag) {
+        if (tagged) return detail::err(duplicate_field(Def::tag));
+        if (auto s = rd.parse_object_colon(); !s) return s;
+        if (auto s = read_tag(rd, variant); !s) return s;
+        tagged = true;
+        continue;
+      }
+      const bool views_input = key->data() >= rd.input().data() && key->data() < rd.input().data() + rd.input().size();
+      const std::string_view kept = views_input ? *key : tree.keep(*key);
+      ContentNode k;
+      k.kind = ContentNode::Kind::String;
+      k.text = kept.data();
+      k.size = static_cast<std::uint32_t>(kept.size());
+      if (auto s = rd.parse_object_colon(); !s) return s;
+      auto value = tree.parse_value(rd);
+      if (!value) return detail::err(value.error());
+      members.push_back(k);
+      members.push_back(*value);
+    }
+    if (!tagged) return detail::err(missing_field(Def::tag));
+    rest.kind = ContentNode::Kind::Object;
+    rest.size = static_cast<std::uint32_t>(members.size() / 2);
+    rest.first = tree.store(members, members.size());
+    return {};
+  }
+
+  static Status read_elements(TextReader& rd, ContentTree& tree, ContentNode& rest, std::size_t& variant) {
+    bool first = true;
+    auto more = rd.has_next_element(first);
+    if (!more) return detail::err(more.error());
+    if (!*more) return detail::err(missing_field(Def::tag));
+    if (auto s = read_tag(rd, variant); !s) return s;
+    std::vector<ContentNode> elements;
+    for (;;) {
+      more = rd.has_next_element(first);
+      if (!more) return detail::err(more.error());
+      if (!*more) break;
+      auto value = tree.parse_value(rd);
+      if (!value) return detail::err(value.error());
+      elements.push_back(*value);
+    }
+    rest.kind = ContentNode::Kind::Array;
+    rest.size = static_cast<std::uint32_t>(elements.size());
+    rest.first = tree.store(elements, elements.size());
+    return {};
+  }
+};
+
+}  // namespace orvale::ingest::json
