@@ -1,6 +1,7 @@
 #include "orvale-ingest/text/html.hpp"
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 
@@ -60,6 +61,46 @@ std::size_t match_tag_end(std::string_view s, std::size_t i) noexcept {
   return i < s.size() && s[i] == '>' ? i + 1 : npos;
 }
 
+// Whether the byte at `i` can begin a match of `letter` (its two ASCII cases, or the lead byte of
+// the one other character that folds to it): a cheap test before the full comparison.
+bool may_start(std::string_view s, std::size_t i, char letter) noexcept {
+  if (i >= s.size()) return false;
+  const char c = static_cast<char>(s[i] | 0x20);
+  return c == letter || (letter == 's' && s[i] == '\xC5') || (letter == 'k' && s[i] == '\xE2');
+}
+
+// Every pass replaces what it matches by something no longer (a tag by "\n\n" or nothing, a
+// reference by at most four bytes), so each rewrites its buffer in place, left to right: the write
+// position never passes the read position, and nothing ahead of the read position changes.
+class Compactor {
+ public:
+  explicit Compactor(std::string& buffer) noexcept : buffer_(buffer) {}
+
+  // Replaces [begin, end) by `replacement`, which is not longer.
+  void replace(std::size_t begin, std::size_t end, std::string_view replacement = {}) noexcept {
+    keep_until(begin);
+    if (!replacement.empty()) std::memcpy(buffer_.data() + write_, replacement.data(), replacement.size());
+    write_ += replacement.size();
+    read_ = end;
+  }
+
+  void finish() noexcept {
+    keep_until(buffer_.size());
+    buffer_.resize(write_);
+  }
+
+ private:
+  void keep_until(std::size_t i) noexcept {
+    if (write_ != read_) std::memmove(buffer_.data() + write_, buffer_.data() + read_, i - read_);
+    write_ += i - read_;
+    read_ = i;
+  }
+
+  std::string& buffer_;
+  std::size_t write_ = 0;
+  std::size_t read_ = 0;
+};
+
 // ---- Pass 1: head, style and script elements ----
 
 struct Hidden {
@@ -90,15 +131,15 @@ struct Hidden {
   }
 };
 
-std::string remove_hidden_elements(std::string_view s) {
+void remove_hidden_elements(std::string& buffer) {
+  const std::string_view s = buffer;
   std::array<Hidden, 3> kinds{Hidden{"head"}, Hidden{"style"}, Hidden{"script"}};
-  std::string out;
-  out.reserve(s.size());
-  std::size_t copied = 0;
+  Compactor out(buffer);
   std::size_t i = 0;
   while ((i = s.find('<', i)) != npos) {
     std::optional<std::size_t> element_end;
     for (Hidden& kind : kinds) {
+      if (!may_start(s, i + 1, kind.name[0])) continue;
       const std::size_t after_name = match_name(s, i + 1, kind.name);
       if (after_name == npos) continue;
       if (after_name < s.size() && is_word(utf8::decode_at(s, after_name).value)) continue;  // \b
@@ -109,11 +150,10 @@ std::string remove_hidden_elements(std::string_view s) {
       ++i;
       continue;
     }
-    out.append(s.substr(copied, i - copied));
-    copied = i = *element_end;
+    out.replace(i, *element_end);
+    i = *element_end;
   }
-  out.append(s.substr(copied));
-  return out;
+  out.finish();
 }
 
 // ---- Pass 2: line breaks ----
@@ -123,13 +163,16 @@ constexpr std::string_view kBlockNames[] = {"p", "div", "h1", "h2", "h3", "h4", 
 
 // The end of a line-break tag at `i` (which holds "<"), or npos.
 std::size_t match_line_break(std::string_view s, std::size_t i) noexcept {
-  if (std::size_t after = match_name(s, i + 1, "br"); after != npos) {
-    after = skip_spaces(s, after);
-    if (after < s.size() && s[after] == '/') ++after;
-    if (after < s.size() && s[after] == '>') return after + 1;
+  if (may_start(s, i + 1, 'b')) {
+    if (std::size_t after = match_name(s, i + 1, "br"); after != npos) {
+      after = skip_spaces(s, after);
+      if (after < s.size() && s[after] == '/') ++after;
+      if (after < s.size() && s[after] == '>') return after + 1;
+    }
   }
-  if (i + 1 < s.size() && s[i + 1] == '/') {
+  if (i + 2 < s.size() && s[i + 1] == '/') {
     for (const std::string_view name : kBlockNames) {
+      if (!may_start(s, i + 2, name[0])) continue;
       const std::size_t after = match_name(s, i + 2, name);
       if (after == npos) continue;
       const std::size_t end = match_tag_end(s, after);
@@ -139,10 +182,9 @@ std::size_t match_line_break(std::string_view s, std::size_t i) noexcept {
   return npos;
 }
 
-std::string mark_line_breaks(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t copied = 0;
+void mark_line_breaks(std::string& buffer) {
+  const std::string_view s = buffer;
+  Compactor out(buffer);
   std::size_t i = 0;
   while ((i = s.find('<', i)) != npos) {
     const std::size_t end = match_line_break(s, i);
@@ -150,29 +192,25 @@ std::string mark_line_breaks(std::string_view s) {
       ++i;
       continue;
     }
-    out.append(s.substr(copied, i - copied));
-    out += "\n\n";
-    copied = i = end;
+    out.replace(i, end, "\n\n");  // the shortest tag, "<br>", has four bytes
+    i = end;
   }
-  out.append(s.substr(copied));
-  return out;
+  out.finish();
 }
 
 // ---- Pass 3: every other tag ----
 
-std::string remove_tags(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t copied = 0;
+void remove_tags(std::string& buffer) {
+  const std::string_view s = buffer;
+  Compactor out(buffer);
   std::size_t i = 0;
   while ((i = s.find('<', i)) != npos) {
     const std::size_t close = s.find('>', i + 1);
     if (close == npos) break;  // no ">" after this "<", so none after any later one either
-    out.append(s.substr(copied, i - copied));
-    copied = i = close + 1;
+    out.replace(i, close + 1);
+    i = close + 1;
   }
-  out.append(s.substr(copied));
-  return out;
+  out.finish();
 }
 
 // ---- Character references ----
@@ -201,61 +239,67 @@ std::optional<char32_t> reference_number(std::string_view digits, unsigned base)
   return static_cast<char32_t>(value);
 }
 
-// Appends what the reference `name` (between "&" and ";") stands for; false when it is none.
-bool append_reference(std::string& out, std::string_view name) {
-  if (name == "lt") {
-    out += '<';
-  } else if (name == "gt") {
-    out += '>';
-  } else if (name == "amp") {
-    out += '&';
-  } else if (name == "quot") {
-    out += '"';
-  } else if (name == "apos") {
-    out += '\'';
-  } else if (name == "nbsp") {
-    out += "\xC2\xA0";
-  } else if (name.starts_with("#x") || name.starts_with("#X")) {
-    const auto c = reference_number(name.substr(2), 16);
-    if (!c) return false;
-    utf8::append(out, *c);
+// What the reference `name` (between "&" and ";") stands for, written into `out` (four bytes at
+// most); its length, or 0 when it is none.
+std::size_t reference_text(std::string_view name, char* out) {
+  const auto put = [&](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
+  };
+  if (name == "lt") return put("<");
+  if (name == "gt") return put(">");
+  if (name == "amp") return put("&");
+  if (name == "quot") return put("\"");
+  if (name == "apos") return put("'");
+  if (name == "nbsp") return put("\xC2\xA0");
+  std::optional<char32_t> c;
+  if (name.starts_with("#x") || name.starts_with("#X")) {
+    c = reference_number(name.substr(2), 16);
   } else if (name.starts_with('#')) {
-    const auto c = reference_number(name.substr(1), 10);
-    if (!c) return false;
-    utf8::append(out, *c);
-  } else {
-    return false;
+    c = reference_number(name.substr(1), 10);
   }
-  return true;
+  if (!c) return 0;
+  std::string encoded;
+  utf8::append(encoded, *c);
+  return put(encoded);
+}
+
+// A reference is never shorter than what it stands for ("&#0;" is four bytes, "&#x10000;" nine).
+void decode_entities_in_place(std::string& buffer) {
+  constexpr std::size_t kLongestName = 10;
+  const std::string_view s = buffer;
+  Compactor out(buffer);
+  std::size_t i = 0;
+  while ((i = s.find('&', i)) != npos) {
+    const std::size_t semi = s.substr(i + 1, kLongestName + 1).find(';');
+    char text[4];
+    const std::size_t n = semi == npos ? 0 : reference_text(s.substr(i + 1, semi), text);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    const std::size_t end = i + 1 + semi + 1;
+    out.replace(i, end, std::string_view(text, n));
+    i = end;
+  }
+  out.finish();
 }
 
 }  // namespace
 
 std::string decode_html_entities(std::string_view text) {
-  constexpr std::size_t kLongestName = 10;
-  std::string out;
-  out.reserve(text.size());  // a reference is never shorter than what it stands for
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t amp = text.find('&', i);
-    if (amp == npos) {
-      out.append(text.substr(i));
-      break;
-    }
-    out.append(text.substr(i, amp - i));
-    const std::size_t semi = text.substr(amp + 1, kLongestName + 1).find(';');
-    if (semi != npos && append_reference(out, text.substr(amp + 1, semi))) {
-      i = amp + 1 + semi + 1;
-    } else {
-      out += '&';
-      i = amp + 1;
-    }
-  }
-  return out;
+  std::string buffer(text);
+  decode_entities_in_place(buffer);
+  return buffer;
 }
 
 std::string html_to_plain_text(std::string_view html) {
-  return decode_html_entities(remove_tags(mark_line_breaks(remove_hidden_elements(html))));
+  std::string buffer(html);
+  remove_hidden_elements(buffer);
+  mark_line_breaks(buffer);
+  remove_tags(buffer);
+  decode_entities_in_place(buffer);
+  return buffer;
 }
 
 }  // namespace orvale::ingest
