@@ -30,14 +30,7 @@ template <class T> struct AdjacentCodec {
     if (!c) return detail::eof_value(rd);
     if (*c != '{' && *c != '[') return detail::err(rd.peek_invalid_type(Def::expecting));
     const bool object = *c == '{';
-    if (auto s = rd.enter(); !s) return s;
-    rd.eat();
-    Status ret = object ? read_members(rd, out) : read_elements(rd, out);
-    rd.leave();
-    const Status end = object ? rd.end_map() : rd.end_seq();
-    if (!ret) return detail::err(rd.fix(ret.error()));
-    if (!end) return end;
-    return {};
+    return detail::read_enclosed(rd, object, [&] { return object ? read_members(rd, out) : read_elements(rd, out); });
   }
 
   static Status read(ContentRef v, T& out) {
@@ -201,16 +194,13 @@ template <class T> struct InternalCodec {
     if (!c) return detail::eof_value(rd);
     if (*c != '{' && *c != '[') return detail::err(rd.peek_invalid_type(Def::expecting));
     const bool object = *c == '{';
-    if (auto s = rd.enter(); !s) return s;
-    rd.eat();
     ContentTree tree;
     ContentNode rest;
     std::size_t variant = 0;
-    Status ret = object ? read_members(rd, tree, rest, variant) : read_elements(rd, tree, rest, variant);
-    rd.leave();
-    const Status end = object ? rd.end_map() : rd.end_seq();
-    if (!ret) return detail::err(rd.fix(ret.error()));
-    if (!end) return end;
+    const Status text = detail::read_enclosed(rd, object, [&] {
+      return object ? read_members(rd, tree, rest, variant) : read_elements(rd, tree, rest, variant);
+    });
+    if (!text) return text;
     // Read from the buffer: these failures carry no position.
     return Def::read_variant(variant, tree.ref(rest), out);
   }
@@ -259,12 +249,7 @@ template <class T> struct InternalCodec {
         tagged = true;
         continue;
       }
-      const bool views_input = key->data() >= rd.input().data() && key->data() < rd.input().data() + rd.input().size();
-      const std::string_view kept = views_input ? *key : tree.keep(*key);
-      ContentNode k;
-      k.kind = ContentNode::Kind::String;
-      k.text = kept.data();
-      k.size = static_cast<std::uint32_t>(kept.size());
+      const ContentNode k = tree.string_node(rd, *key);
       if (auto s = rd.parse_object_colon(); !s) return s;
       auto value = tree.parse_value(rd);
       if (!value) return detail::err(value.error());
