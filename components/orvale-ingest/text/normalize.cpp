@@ -52,6 +52,9 @@ std::optional<std::size_t> prefix_of_code_points(std::string_view text, std::siz
 }  // namespace
 
 std::string normalize_text(std::string_view text) {
+  // Ill-formed bytes become U+FFFD first: dropping a mark from between stray bytes must not join
+  // them into a character.
+  if (!utf8::is_valid(text)) return normalize_text(utf8::to_valid_lossy(text));
   std::string nfc = needs_line_and_mark_pass(text) ? unicode::to_nfc(lines_and_marks(text)) : unicode::to_nfc(text);
   if (const auto kept = prefix_of_code_points(nfc, kMaxTextCodePoints)) {
     nfc.resize(unicode::trim_end(std::string_view(nfc).substr(0, *kept)).size());

@@ -27,6 +27,7 @@ TEST(NormalizeText, LineBreaksMarksAndComposition) {
       {"already NFC", "na\u00EFve \U0001F600", "na\u00EFve \U0001F600"},
       {"trailing white space kept when not cut", "hi \n", "hi \n"},
       {"ill-formed bytes become U+FFFD", "a\xFF" "b", "a\uFFFD" "b"},
+      {"a dropped mark joins no stray bytes", "\xE2\x80\uFFFC\x8E", "\uFFFD\uFFFD"},
       {"empty", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_text(c.text), c.normalized) << c.name;
