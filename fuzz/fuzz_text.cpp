@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the shared text routines. None may fail; each keeps its promises on
 // any input: the HTML passes and the reference decoder never lengthen a text, word segments cover
-// the text exactly, decoding gives valid UTF-8, and normalising twice changes nothing.
+// the text exactly and the word count is the number of segments with a word character, decoding gives valid UTF-8, and normalising twice changes nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,15 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(decode_html_entities(input).size() <= input.size());
 
   std::size_t covered = 0;
-  std::uint64_t segments = 0;
-  WordSegments words(input);
-  while (auto segment = words.next()) {
+  std::uint64_t word_segments = 0;
+  WordSegments segments(input);
+  while (auto segment = segments.next()) {
     check(segment->data() == input.data() + covered && !segment->empty());
     covered += segment->size();
-    ++segments;
+    bool word = false;
+    for (std::size_t i = 0; i < segment->size(); i += utf8::decode_at(*segment, i).length) {
+      word |= unicode::is_word_char(utf8::decode_at(*segment, i).value);
+    }
+    word_segments += word;
   }
   check(covered == input.size());
-  check(count_text_words(input) <= segments);
+  check(count_text_words(input) == word_segments);
 
   const DocumentText doc = decode_text_file_bytes(input);
   check(utf8::is_valid(doc.text));

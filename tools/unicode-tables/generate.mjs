@@ -111,6 +111,7 @@ for (let start = 0; start < MAX; start += BLOCK) {
   stage1.push(index);
 }
 check(blockIndex.size < 65536, 'too many blocks for a 16-bit stage 1');
+check(stage1[0] === 0, 'ASCII must be the first block: properties() reads it directly');
 
 function rows(values, perLine, format) {
   const lines = [];

@@ -30,6 +30,7 @@ inline constexpr std::uint16_t kWordChar = 1u << 12;     // Alphabetic and not M
 
 // All properties of one code point packed in 16 bits; anything above U+10FFFF has none.
 inline std::uint16_t properties(char32_t cp) noexcept {
+  if (cp < 0x80) return detail::kStage2[cp];  // ASCII is the table's first block
   if (cp > 0x10FFFF) return 0;
   constexpr unsigned mask = (1u << detail::kBlockShift) - 1;
   return detail::kStage2[(static_cast<unsigned>(detail::kStage1[cp >> detail::kBlockShift]) << detail::kBlockShift) |

@@ -27,6 +27,10 @@ CodePoint decode_multibyte(std::string_view bytes, std::size_t pos) noexcept;
 inline CodePoint decode_at(std::string_view bytes, std::size_t pos) noexcept {
   const auto b = static_cast<unsigned char>(bytes[pos]);
   if (b < 0x80) return {b, 1};
+  if (b >= 0xC2 && b <= 0xDF && pos + 1 < bytes.size()) {  // two bytes: Latin, Greek, Cyrillic, Hebrew...
+    const auto c = static_cast<unsigned char>(bytes[pos + 1]);
+    if ((c & 0xC0) == 0x80) return {static_cast<char32_t>(((b & 0x1F) << 6) | (c & 0x3F)), 2};
+  }
   return decode_multibyte(bytes, pos);
 }
 

@@ -15,6 +15,7 @@ std::uint64_t count_text_words(std::string_view text) noexcept {
       segment_has_word = false;
     }
     segment_has_word |= (step.props & unicode::detail::kWordChar) != 0;
+    segment_has_word |= scanner.skip_letter_run() > 0;  // letters are word characters
   }
   return words + segment_has_word;
 }

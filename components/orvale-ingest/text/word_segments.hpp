@@ -35,6 +35,20 @@ class Scanner {
     return true;
   }
 
+  // Passes over the ASCII letters that follow a letter, without a step for each: they join it
+  // (WB5) and no rule looks at them one by one. Gives how many were passed.
+  std::size_t skip_letter_run() noexcept {
+    if (!ah_letter(raw_prev_)) return 0;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && is_ascii_letter(text_[pos_])) ++pos_;
+    const std::size_t n = pos_ - start;
+    if (n > 0) {
+      left_left_ = n == 1 ? left_ : WB::ALetter;
+      left_ = raw_prev_ = WB::ALetter;
+    }
+    return n;
+  }
+
  private:
   using WB = unicode::WordBreak;
 
@@ -43,6 +57,7 @@ class Scanner {
   static bool newline(WB p) noexcept { return p == WB::CR || p == WB::LF || p == WB::Newline; }
   static bool ah_letter(WB p) noexcept { return p == WB::ALetter || p == WB::Hebrew_Letter; }
   static bool mid_num_let_q(WB p) noexcept { return p == WB::MidNumLet || p == WB::Single_Quote; }
+  static bool is_ascii_letter(char c) noexcept { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 
   // WB4 folds Extend, Format and ZWJ into the character before them, except at the start of the
   // text and after a line break, where they stand for themselves.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,10 +105,8 @@ TEST(CountTextWords, TableOfTheCountersExamples) {
   for (const auto& c : cases) EXPECT_EQ(count_text_words(c.text), c.words) << c.text;
 }
 
-TEST(CountTextWords, CountsTheSegmentsThatHoldALetterOrDigit) {
-  // Cross-check with the segmenter: the count is the number of segments with a word character.
-  const std::string text = "Tom's 2nd e-mail: \"hi\" \u2014 sent 12:30, \u00E9t\u00E9\u2026 \u05E9\u05DC\u05D5\u05DD!";
-  std::uint64_t expected = 0;
+std::uint64_t count_by_segments(std::string_view text) {
+  std::uint64_t words = 0;
   WordSegments segments(text);
   while (auto segment = segments.next()) {
     bool word = false;
@@ -116,10 +115,27 @@ TEST(CountTextWords, CountsTheSegmentsThatHoldALetterOrDigit) {
       word |= unicode::is_word_char(cp.value);
       i += cp.length;
     }
-    expected += word;
+    words += word;
   }
-  EXPECT_EQ(count_text_words(text), expected);
-  EXPECT_EQ(expected, 10u);  // Tom's, 2nd, e, mail, hi, sent, 12, 30, été, שלום
+  return words;
+}
+
+TEST(CountTextWords, CountsTheSegmentsThatHoldALetterOrDigit) {
+  const std::string text = "Tom's 2nd e-mail: \"hi\" \u2014 sent 12:30, \u00E9t\u00E9\u2026 \u05E9\u05DC\u05D5\u05DD!";
+  EXPECT_EQ(count_by_segments(text), 10u);  // Tom's, 2nd, e, mail, hi, sent, 12, 30, été, שלום
+  EXPECT_EQ(count_text_words(text), 10u);
+
+  // The counter passes over letter runs in one go; on texts mixing letters with everything that
+  // can join or split them it must still agree with the segments.
+  const char* const pieces[] = {"ab", "Z", "\u05D0", "\u05D1\"", "'", "\"", ".", ":", ",", "1", "_", " ", "\r\n",
+                                "\u0301", "\u200D", "\u00AD", "\u30AB", "\U0001F1E6", "\U0001F600", "\u00E9", "-"};
+  std::mt19937 rng(17);
+  for (int n = 0; n < 5000; ++n) {
+    std::string mixed;
+    const int length = 1 + static_cast<int>(rng() % 16);
+    for (int i = 0; i < length; ++i) mixed += pieces[rng() % std::size(pieces)];
+    ASSERT_EQ(count_text_words(mixed), count_by_segments(mixed)) << mixed;
+  }
 }
 
 }  // namespace
