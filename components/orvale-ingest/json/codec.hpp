@@ -361,13 +361,10 @@ template <class C> struct MapCodec {
     out.clear();
     bool first = true;
     for (;;) {
-      auto more = rd.has_next_key(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) return {};
-      rd.eat();
-      auto key = rd.parse_str();
+      auto key = rd.next_key(first);
       if (!key) return detail::err(key.error());
-      std::string k(*key);
+      if (!*key) return {};
+      std::string k(**key);
       if (auto s = rd.parse_object_colon(); !s) return s;
       typename C::value_type value{};
       if (auto s = C::read(rd, value); !s) return s;
@@ -580,14 +577,12 @@ template <class R> struct RecordCodec {
     bool first = true;
     std::uint32_t seen = 0;
     for (;;) {
-      auto more = rd.has_next_key(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) break;
-      rd.eat();
-      auto key = rd.parse_str();
-      if (!key) return detail::err(key.error());
-      const int idx = find(*key);
-      if (idx >= 0 && (seen & (1u << idx))) return detail::err(duplicate_field(*key));
+      auto next = rd.next_key(first);
+      if (!next) return detail::err(next.error());
+      if (!*next) break;
+      const std::string_view key = **next;
+      const int idx = find(key);
+      if (idx >= 0 && (seen & (1u << idx))) return detail::err(duplicate_field(key));
       if (auto s = rd.parse_object_colon(); !s) return s;
       if (idx < 0) {
         if (auto s = rd.ignore_value(); !s) return s;

@@ -127,13 +127,10 @@ Result<ContentNode> ContentTree::parse(TextReader& rd, std::vector<ContentNode>&
       bool first = true;
       std::size_t count = 0;
       for (;;) {
-        auto more = rd.has_next_key(first);
-        if (!more) return std::unexpected(more.error());
-        if (!*more) break;
-        rd.eat();
-        auto key = rd.parse_str();
+        auto key = rd.next_key(first);
         if (!key) return std::unexpected(key.error());
-        pending.push_back(string_node(rd, *key));
+        if (!*key) break;
+        pending.push_back(string_node(rd, **key));
         if (auto s = rd.parse_object_colon(); !s) return std::unexpected(s.error());
         auto child = parse(rd, pending);
         if (!child) return child;

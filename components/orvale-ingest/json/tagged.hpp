@@ -121,14 +121,12 @@ template <class T> struct AdjacentCodec {
     ContentTree buffer;
     std::optional<ContentNode> buffered;  // content met before the tag
     for (;;) {
-      auto more = rd.has_next_key(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) break;
-      rd.eat();
-      auto key = rd.parse_str();
-      if (!key) return detail::err(key.error());
-      const bool is_tag = *key == Def::tag;
-      const bool is_content = *key == Def::content;
+      auto next = rd.next_key(first);
+      if (!next) return detail::err(next.error());
+      if (!*next) break;
+      const std::string_view key = **next;
+      const bool is_tag = key == Def::tag;
+      const bool is_content = key == Def::content;
       if (is_tag && variant) return detail::err(duplicate_field(Def::tag));
       if (is_content && has_content) return detail::err(duplicate_field(Def::content));
       if (auto s = rd.parse_object_colon(); !s) return s;
@@ -236,20 +234,18 @@ template <class T> struct InternalCodec {
     bool first = true;
     bool tagged = false;
     for (;;) {
-      auto more = rd.has_next_key(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) break;
-      rd.eat();
-      auto key = rd.parse_str();
-      if (!key) return detail::err(key.error());
-      if (*key == Def::tag) {
+      auto next = rd.next_key(first);
+      if (!next) return detail::err(next.error());
+      if (!*next) break;
+      const std::string_view key = **next;
+      if (key == Def::tag) {
         if (tagged) return detail::err(duplicate_field(Def::tag));
         if (auto s = rd.parse_object_colon(); !s) return s;
         if (auto s = read_tag(rd, variant); !s) return s;
         tagged = true;
         continue;
       }
-      const ContentNode k = tree.string_node(rd, *key);
+      const ContentNode k = tree.string_node(rd, key);
       if (auto s = rd.parse_object_colon(); !s) return s;
       auto value = tree.parse_value(rd);
       if (!value) return detail::err(value.error());
