@@ -30,14 +30,7 @@ template <class T> struct AdjacentCodec {
     if (!c) return detail::eof_value(rd);
     if (*c != '{' && *c != '[') return detail::err(rd.peek_invalid_type(Def::expecting));
     const bool object = *c == '{';
-    if (auto s = rd.enter(); !s) return s;
-    rd.eat();
-    Status ret = object ? read_members(rd, out) : read_elements(rd, out);
-    rd.leave();
-    const Status end = object ? rd.end_map() : rd.end_seq();
-    if (!ret) return detail::err(rd.fix(ret.error()));
-    if (!end) return end;
-    return {};
+    return detail::read_enclosed(rd, object, [&] { return object ? read_members(rd, out) : read_elements(rd, out); });
   }
 
   static Status read(ContentRef v, T& out) {
@@ -128,14 +121,12 @@ template <class T> struct AdjacentCodec {
     ContentTree buffer;
     std::optional<ContentNode> buffered;  // content met before the tag
     for (;;) {
-      auto more = rd.has_next_key(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) break;
-      rd.eat();
-      auto key = rd.parse_str();
-      if (!key) return detail::err(key.error());
-      const bool is_tag = *key == Def::tag;
-      const bool is_content = *key == Def::content;
+      auto next = rd.next_key(first);
+      if (!next) return detail::err(next.error());
+      if (!*next) break;
+      const std::string_view key = **next;
+      const bool is_tag = key == Def::tag;
+      const bool is_content = key == Def::content;
       if (is_tag && variant) return detail::err(duplicate_field(Def::tag));
       if (is_content && has_content) return detail::err(duplicate_field(Def::content));
       if (auto s = rd.parse_object_colon(); !s) return s;
@@ -201,16 +192,13 @@ template <class T> struct InternalCodec {
     if (!c) return detail::eof_value(rd);
     if (*c != '{' && *c != '[') return detail::err(rd.peek_invalid_type(Def::expecting));
     const bool object = *c == '{';
-    if (auto s = rd.enter(); !s) return s;
-    rd.eat();
     ContentTree tree;
     ContentNode rest;
     std::size_t variant = 0;
-    Status ret = object ? read_members(rd, tree, rest, variant) : read_elements(rd, tree, rest, variant);
-    rd.leave();
-    const Status end = object ? rd.end_map() : rd.end_seq();
-    if (!ret) return detail::err(rd.fix(ret.error()));
-    if (!end) return end;
+    const Status text = detail::read_enclosed(rd, object, [&] {
+      return object ? read_members(rd, tree, rest, variant) : read_elements(rd, tree, rest, variant);
+    });
+    if (!text) return text;
     // Read from the buffer: these failures carry no position.
     return Def::read_variant(variant, tree.ref(rest), out);
   }
@@ -246,25 +234,18 @@ template <class T> struct InternalCodec {
     bool first = true;
     bool tagged = false;
     for (;;) {
-      auto more = rd.has_next_key(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) break;
-      rd.eat();
-      auto key = rd.parse_str();
-      if (!key) return detail::err(key.error());
-      if (*key == Def::tag) {
+      auto next = rd.next_key(first);
+      if (!next) return detail::err(next.error());
+      if (!*next) break;
+      const std::string_view key = **next;
+      if (key == Def::tag) {
         if (tagged) return detail::err(duplicate_field(Def::tag));
         if (auto s = rd.parse_object_colon(); !s) return s;
         if (auto s = read_tag(rd, variant); !s) return s;
         tagged = true;
         continue;
       }
-      const bool views_input = key->data() >= rd.input().data() && key->data() < rd.input().data() + rd.input().size();
-      const std::string_view kept = views_input ? *key : tree.keep(*key);
-      ContentNode k;
-      k.kind = ContentNode::Kind::String;
-      k.text = kept.data();
-      k.size = static_cast<std::uint32_t>(kept.size());
+      const ContentNode k = tree.string_node(rd, key);
       if (auto s = rd.parse_object_colon(); !s) return s;
       auto value = tree.parse_value(rd);
       if (!value) return detail::err(value.error());

@@ -418,11 +418,9 @@ Status TextReader::ignore_value() {
       eat();
       bool first = true;
       for (;;) {
-        auto more = has_next_key(first);
-        if (!more) return std::unexpected(more.error());
-        if (!*more) break;
-        eat();
-        if (auto s = parse_str(); !s) return std::unexpected(s.error());
+        auto key = next_key(first);
+        if (!key) return std::unexpected(key.error());
+        if (!*key) break;
         if (auto s = parse_object_colon(); !s) return s;
         if (auto s = ignore_value(); !s) return s;
       }
@@ -466,6 +464,16 @@ Result<bool> TextReader::has_next_key(bool& first) {
   if (*d == '"') return true;
   if (*d == '}') return std::unexpected(peek_error(Syntax::TrailingComma));
   return std::unexpected(peek_error(Syntax::KeyMustBeAString));
+}
+
+Result<std::optional<std::string_view>> TextReader::next_key(bool& first) {
+  auto more = has_next_key(first);
+  if (!more) return std::unexpected(more.error());
+  if (!*more) return std::optional<std::string_view>();
+  eat();
+  auto key = parse_str();
+  if (!key) return std::unexpected(key.error());
+  return std::optional<std::string_view>(*key);
 }
 
 Status TextReader::parse_object_colon() {
