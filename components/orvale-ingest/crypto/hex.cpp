@@ -1,5 +1,7 @@
 #include "orvale-ingest/crypto/hex.hpp"
 
+#include "orvale-ingest/crypto/sha256.hpp"
+
 namespace orvale::ingest {
 namespace {
 
@@ -40,16 +42,7 @@ std::optional<std::vector<std::uint8_t>> hex_to_bytes(std::string_view text) {
   return bytes;
 }
 
-std::string lower_hex(std::span<const std::uint8_t> bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string out;
-  out.resize(bytes.size() * 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    out[2 * i] = digits[bytes[i] >> 4];
-    out[2 * i + 1] = digits[bytes[i] & 0x0f];
-  }
-  return out;
-}
+std::string lower_hex(std::span<const std::uint8_t> bytes) { return to_lower_hex(bytes.data(), bytes.size()); }
 
 bool is_store_key_text(std::string_view text) noexcept {
   if (text.size() != 64) return false;

@@ -6,12 +6,9 @@
 
 namespace orvale::ingest {
 
-using Sha256 = std::array<std::uint8_t, 32>;
-
-Sha256 sha256(std::string_view bytes);
-
-// The digest as 64 lower-case hexadecimal digits: how stored sources, recordings and saved chats
-// are named after their exact bytes.
+std::array<std::uint8_t, 32> sha256(std::string_view bytes);
+// 64 lower-case hexadecimal digits.
 std::string sha256_hex(std::string_view bytes);
+std::string to_lower_hex(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace orvale::ingest
