@@ -67,6 +67,30 @@ void sync_folder(const std::filesystem::path& folder) noexcept {
   if (fd.get() >= 0) (void)fsync_retrying(fd.get());
 }
 
+SequentialFile::~SequentialFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::error_code SequentialFile::open(const std::filesystem::path& path) noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd_ < 0 ? last_error() : std::error_code{};
+}
+
+std::error_code SequentialFile::fill(std::span<char> buffer, std::size_t& filled) noexcept {
+  filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t n = ::read(fd_, buffer.data() + filled, buffer.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return last_error();
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
