@@ -31,33 +31,13 @@ UtcSecond now_or_zero() {
   return std::max<UtcSecond>(seconds, 0);
 }
 
-// Seals the snapshot in pieces; gives the number of pieces written.
-std::expected<std::uint64_t, IngestError> seal_pieces(const EncryptedStore& store, const std::filesystem::path& snapshot,
-                                                      const std::filesystem::path& staging, const std::string& prefix) {
-  SequentialFile file;
-  if (auto ec = file.open(snapshot)) return std::unexpected(store_error(ec));
-  // One buffer for every piece of the database: it is never held whole in memory.
-  const auto buffer = std::make_unique<char[]>(kAppleCopyPieceSize);
-  std::uint64_t piece = 0;
-  for (;; ++piece) {
-    std::size_t filled = 0;
-    if (auto ec = file.fill({buffer.get(), kAppleCopyPieceSize}, filled)) return std::unexpected(store_error(ec));
-    if (filled == 0 && piece != 0) break;
-    const auto target = staging / (prefix + std::to_string(piece) + ".bin");
-    if (auto written = write_store_file(store, target, {buffer.get(), filled}); !written)
-      return std::unexpected(written.error());
-    if (filled < kAppleCopyPieceSize) return piece + 1;
-  }
-  return piece;
-}
-
 std::expected<std::uint64_t, IngestError> copy_one(const EncryptedStore& store, AppleCopyKind kind, std::size_t n,
                                                    const DatabaseToCopy& database, const std::filesystem::path& staging,
                                                    const std::filesystem::path& scratch) {
   const auto snapshot = scratch / (kind_text(kind) + "-" + std::to_string(n) + ".db");
   remove_ignoring_failure(snapshot);
   const auto made = vacuum_into_copy(database.source, snapshot);
-  auto pieces = made ? seal_pieces(store, snapshot, staging, kind_text(kind) + "-" + std::to_string(n) + "-")
+  auto pieces = made ? seal_file_in_pieces(store, snapshot, staging, kind_text(kind) + "-" + std::to_string(n) + "-")
                      : std::expected<std::uint64_t, IngestError>(std::unexpected(made.error()));
   remove_ignoring_failure(snapshot);
   return pieces;
@@ -94,6 +74,27 @@ Status copy_locked(const EncryptedStore& store, AppleCopyKind kind, const std::v
 }
 
 }  // namespace
+
+std::expected<std::uint64_t, IngestError> seal_file_in_pieces(const EncryptedStore& store,
+                                                              const std::filesystem::path& file_path,
+                                                              const std::filesystem::path& folder,
+                                                              const std::string& prefix) {
+  SequentialFile file;
+  if (auto ec = file.open(file_path)) return std::unexpected(store_error(ec));
+  // One buffer for every piece of the database: it is never held whole in memory.
+  const auto buffer = std::make_unique<char[]>(kAppleCopyPieceSize);
+  std::uint64_t piece = 0;
+  for (;; ++piece) {
+    std::size_t filled = 0;
+    if (auto ec = file.fill({buffer.get(), kAppleCopyPieceSize}, filled)) return std::unexpected(store_error(ec));
+    if (filled == 0 && piece != 0) break;
+    const auto target = folder / (prefix + std::to_string(piece) + ".bin");
+    if (auto written = write_store_file(store, target, {buffer.get(), filled}); !written)
+      return std::unexpected(written.error());
+    if (filled < kAppleCopyPieceSize) return piece + 1;
+  }
+  return piece;
+}
 
 std::string_view apple_copy_kind_word(AppleCopyKind kind) noexcept {
   return kind == AppleCopyKind::messages ? "messages" : "contacts";

@@ -29,6 +29,13 @@ struct DatabaseToCopy {
 // Both "/" and "\" separate components; empty components and a "." after the first are ignored.
 bool is_plain_relative_path(std::string_view path) noexcept;
 
+// Seals `file` into `<prefix><piece>.bin` in `folder`, pieces of kAppleCopyPieceSize bytes from 0,
+// the last one shorter (an empty file gives one empty piece); gives the number of pieces.
+std::expected<std::uint64_t, IngestError> seal_file_in_pieces(const EncryptedStore& store,
+                                                              const std::filesystem::path& file,
+                                                              const std::filesystem::path& folder,
+                                                              const std::string& prefix);
+
 // Snapshots each database (through `<kind>-<n>.db` in `scratch`) and replaces the kind's copy.
 // A failure before the swap keeps the previous copy as it was.
 std::expected<void, IngestError> copy_apple_database(const EncryptedStore& store, AppleCopyKind kind,
