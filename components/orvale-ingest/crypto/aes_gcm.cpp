@@ -1,17 +1,11 @@
 #include "orvale-ingest/crypto/aes_gcm.hpp"
 
 #include <algorithm>
-#include <climits>
 
 #include <openssl/evp.h>
 
 namespace orvale::ingest {
 namespace {
-
-struct CtxFree {
-  void operator()(EVP_CIPHER_CTX* ctx) const noexcept { EVP_CIPHER_CTX_free(ctx); }
-};
-using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
 // EVP lengths are ints: larger inputs go through in pieces.
 constexpr std::size_t kChunk = std::size_t{1} << 30;
@@ -20,16 +14,13 @@ const unsigned char* bytes_of(std::string_view s) { return reinterpret_cast<cons
 
 }  // namespace
 
+void AesGcmKey::Stream::Free::operator()(evp_cipher_ctx_st* ctx) const noexcept { EVP_CIPHER_CTX_free(ctx); }
+
+using Ctx = std::unique_ptr<evp_cipher_ctx_st, AesGcmKey::Stream::Free>;
+
 struct AesGcmKey::Prepared {
   Ctx encrypt;
   Ctx decrypt;
-
-  // A fresh context holding the expanded key, ready for a nonce.
-  Ctx copy(const Ctx& from) const {
-    Ctx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CIPHER_CTX_copy(ctx.get(), from.get()) != 1) return nullptr;
-    return ctx;
-  }
 };
 
 std::optional<AesGcmKey> AesGcmKey::prepare(std::span<const std::uint8_t> key) {
@@ -44,63 +35,83 @@ std::optional<AesGcmKey> AesGcmKey::prepare(std::span<const std::uint8_t> key) {
   return AesGcmKey(std::move(prepared));
 }
 
-bool AesGcmKey::seal(const Nonce& nonce, std::string_view associated, std::string_view plaintext,
-                     std::string& out) const {
-  Ctx ctx = prepared_->copy(prepared_->encrypt);
-  if (!ctx || EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, nullptr, nonce.data()) != 1) return false;
-  int n = 0;
+std::optional<AesGcmKey::Stream> AesGcmKey::start(bool encrypt, const Nonce& nonce, std::string_view associated) const {
+  Ctx ctx(EVP_CIPHER_CTX_new());
+  if (!ctx || EVP_CIPHER_CTX_copy(ctx.get(), (encrypt ? prepared_->encrypt : prepared_->decrypt).get()) != 1)
+    return std::nullopt;
+  if (EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, nullptr, nonce.data(), encrypt ? 1 : 0) != 1) return std::nullopt;
   for (std::size_t at = 0; at < associated.size(); at += kChunk) {
     const auto piece = associated.substr(at, kChunk);
-    if (EVP_EncryptUpdate(ctx.get(), nullptr, &n, bytes_of(piece), static_cast<int>(piece.size())) != 1) return false;
+    int n = 0;
+    if (EVP_CipherUpdate(ctx.get(), nullptr, &n, bytes_of(piece), static_cast<int>(piece.size())) != 1)
+      return std::nullopt;
   }
+  return Stream(std::move(ctx));
+}
+
+std::optional<AesGcmKey::Stream> AesGcmKey::start_seal(const Nonce& nonce, std::string_view associated) const {
+  return start(true, nonce, associated);
+}
+
+std::optional<AesGcmKey::Stream> AesGcmKey::start_open(const Nonce& nonce, std::string_view associated) const {
+  return start(false, nonce, associated);
+}
+
+bool AesGcmKey::Stream::update(std::string_view in, char* out) {
+  auto* dst = reinterpret_cast<unsigned char*>(out);
+  for (std::size_t at = 0; at < in.size(); at += kChunk) {
+    const auto piece = in.substr(at, kChunk);
+    int n = 0;
+    // GCM is a stream mode: every byte in gives a byte out at once.
+    if (EVP_CipherUpdate(ctx_.get(), dst + at, &n, bytes_of(piece), static_cast<int>(piece.size())) != 1 ||
+        static_cast<std::size_t>(n) != piece.size())
+      return false;
+  }
+  return true;
+}
+
+bool AesGcmKey::Stream::finish_seal(Tag& tag) {
+  unsigned char rest[16];
+  int n = 0;
+  return EVP_EncryptFinal_ex(ctx_.get(), rest, &n) == 1 &&
+         EVP_CIPHER_CTX_ctrl(ctx_.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag.data()) == 1;
+}
+
+bool AesGcmKey::Stream::finish_open(const Tag& tag) {
+  Tag expected = tag;
+  unsigned char rest[16];
+  int n = 0;
+  return EVP_CIPHER_CTX_ctrl(ctx_.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), expected.data()) == 1 &&
+         EVP_DecryptFinal_ex(ctx_.get(), rest, &n) == 1;
+}
+
+bool AesGcmKey::seal(const Nonce& nonce, std::string_view associated, std::string_view plaintext,
+                     std::string& out) const {
+  auto stream = start_seal(nonce, associated);
+  if (!stream) return false;
   const std::size_t start = out.size();
   out.resize(start + kOverhead + plaintext.size());
-  auto* dst = reinterpret_cast<unsigned char*>(out.data() + start);
+  char* dst = out.data() + start;
   std::copy(nonce.begin(), nonce.end(), dst);
-  unsigned char* cipher = dst + kNonceSize;
-  for (std::size_t at = 0; at < plaintext.size(); at += kChunk) {
-    const auto piece = plaintext.substr(at, kChunk);
-    if (EVP_EncryptUpdate(ctx.get(), cipher + at, &n, bytes_of(piece), static_cast<int>(piece.size())) != 1 ||
-        static_cast<std::size_t>(n) != piece.size()) {
-      out.resize(start);
-      return false;
-    }
-  }
-  unsigned char* tag = cipher + plaintext.size();
-  if (EVP_EncryptFinal_ex(ctx.get(), tag, &n) != 1 ||
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) != 1) {
+  Tag tag{};
+  if (!stream->update(plaintext, dst + kNonceSize) || !stream->finish_seal(tag)) {
     out.resize(start);
     return false;
   }
+  std::copy(tag.begin(), tag.end(), dst + kNonceSize + plaintext.size());
   return true;
 }
 
 std::optional<std::string> AesGcmKey::open(std::string_view sealed, std::string_view associated) const {
   if (sealed.size() < kOverhead) return std::nullopt;
-  const auto nonce = sealed.substr(0, kNonceSize);
-  const auto body = sealed.substr(kNonceSize, sealed.size() - kOverhead);
-  std::array<unsigned char, kTagSize> tag{};
+  Nonce nonce{};
+  Tag tag{};
+  std::copy_n(bytes_of(sealed), kNonceSize, nonce.begin());
   std::copy_n(bytes_of(sealed.substr(sealed.size() - kTagSize)), kTagSize, tag.begin());
-
-  Ctx ctx = prepared_->copy(prepared_->decrypt);
-  if (!ctx || EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, nullptr, bytes_of(nonce)) != 1) return std::nullopt;
-  int n = 0;
-  for (std::size_t at = 0; at < associated.size(); at += kChunk) {
-    const auto piece = associated.substr(at, kChunk);
-    if (EVP_DecryptUpdate(ctx.get(), nullptr, &n, bytes_of(piece), static_cast<int>(piece.size())) != 1)
-      return std::nullopt;
-  }
-  std::string plain(body.size(), '\0');
-  auto* dst = reinterpret_cast<unsigned char*>(plain.data());
-  for (std::size_t at = 0; at < body.size(); at += kChunk) {
-    const auto piece = body.substr(at, kChunk);
-    if (EVP_DecryptUpdate(ctx.get(), dst + at, &n, bytes_of(piece), static_cast<int>(piece.size())) != 1 ||
-        static_cast<std::size_t>(n) != piece.size())
-      return std::nullopt;
-  }
-  unsigned char final_block[16];
-  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag.data()) != 1 ||
-      EVP_DecryptFinal_ex(ctx.get(), final_block, &n) != 1)
+  auto stream = start_open(nonce, associated);
+  if (!stream) return std::nullopt;
+  std::string plain(sealed.size() - kOverhead, '\0');
+  if (!stream->update(sealed.substr(kNonceSize, plain.size()), plain.data()) || !stream->finish_open(tag))
     return std::nullopt;
   return plain;
 }

@@ -11,38 +11,6 @@ namespace {
 
 std::error_code last_error() noexcept { return {errno, std::system_category()}; }
 
-class Fd {
- public:
-  explicit Fd(int fd) noexcept : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const noexcept { return fd_; }
-  // Closes now and reports the failure: a write may only be known to have failed at close.
-  std::error_code close() noexcept {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? std::error_code{} : last_error();
-  }
-
- private:
-  int fd_;
-};
-
-std::error_code write_all(int fd, std::string_view bytes) noexcept {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return last_error();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 std::error_code fsync_retrying(int fd) noexcept {
   while (::fsync(fd) != 0) {
     if (errno != EINTR) return last_error();
@@ -52,19 +20,56 @@ std::error_code fsync_retrying(int fd) noexcept {
 
 }  // namespace
 
-std::error_code write_file_synced(const std::filesystem::path& path, std::string_view bytes) noexcept {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (fd.get() < 0) return last_error();
-  std::error_code ec = write_all(fd.get(), bytes);
-  if (!ec) ec = fsync_retrying(fd.get());
-  if (const auto closed = fd.close(); !ec) ec = closed;
-  if (ec) ::unlink(path.c_str());
+SyncedFileWriter::~SyncedFileWriter() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(path_.c_str());
+  }
+}
+
+std::error_code SyncedFileWriter::create(const std::filesystem::path& path) noexcept {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd_ < 0) return last_error();
+  try {
+    path_ = path;
+  } catch (...) {
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(path.c_str());
+    return std::make_error_code(std::errc::not_enough_memory);
+  }
+  return {};
+}
+
+std::error_code SyncedFileWriter::append(std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return last_error();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::error_code SyncedFileWriter::commit() noexcept {
+  std::error_code ec = fsync_retrying(fd_);
+  const int fd = fd_;
+  if (ec) return ec;  // the destructor closes and removes the file
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    ec = last_error();
+    ::unlink(path_.c_str());
+  }
   return ec;
 }
 
 void sync_folder(const std::filesystem::path& folder) noexcept {
-  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) (void)fsync_retrying(fd.get());
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)fsync_retrying(fd);
+  ::close(fd);
 }
 
 SequentialFile::~SequentialFile() {
@@ -72,9 +77,13 @@ SequentialFile::~SequentialFile() {
 }
 
 std::error_code SequentialFile::open(const std::filesystem::path& path) noexcept {
-  if (fd_ >= 0) ::close(fd_);
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  return fd_ < 0 ? last_error() : std::error_code{};
+  if (fd_ < 0) return last_error();
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return last_error();
+  if (!S_ISREG(info.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  return {};
 }
 
 std::error_code SequentialFile::fill(std::span<char> buffer, std::size_t& filled) noexcept {
@@ -89,29 +98,6 @@ std::error_code SequentialFile::fill(std::span<char> buffer, std::size_t& filled
     filled += static_cast<std::size_t>(n);
   }
   return {};
-}
-
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::string bytes;
-  // One allocation for the size seen now; a file that grows meanwhile is still read to its end.
-  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
-  }
-  bytes.resize(used);
-  return bytes;
 }
 
 }  // namespace orvale::ingest

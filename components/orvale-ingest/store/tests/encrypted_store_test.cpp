@@ -32,7 +32,8 @@ TEST(StoreFile, LayoutIsNonceCiphertextTagAndTheFolderComesWithTheFirstWrite) {
   TempFolder tmp;
   const auto store = make_store(tmp / "a" / "sources");
   const auto target = store.folder() / "index.bin";
-  for (const std::string& plaintext : {std::string(), std::string("{}"), std::string(100000, 'x')}) {
+  // Larger than the piece the writer seals at a time, and not a multiple of it.
+  for (const std::string& plaintext : {std::string(), std::string("{}"), std::string((3u << 20) + 5, 'x')}) {
     ASSERT_EQ(outcome(write_store_file(store, target, plaintext)), "ok");
     EXPECT_EQ(file_bytes(target).size(), plaintext.size() + 28);
     EXPECT_EQ(read_store_file(store, target), plaintext);
