@@ -1,7 +1,6 @@
 // The encrypted store on real-size inputs: sealing, writing, reading and opening a 100 MB file, and
 // copying a SQLite database into sealed 8 MiB pieces. The copy runs in a child process so that its
 // peak memory can be read apart from the benchmark's own.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,13 +122,46 @@ fs::path sample_database(std::size_t megabytes) {
   return path;
 }
 
-long resident_kib() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long status_kib(const char* field) {
+  long value = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f)) {
+      if (std::strncmp(line, field, n) == 0 && line[n] == ':') value = std::atol(line + n + 1);
+    }
     std::fclose(f);
   }
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+  return value;
+}
+
+// Runs the copy in a child process whose peak resident memory is reset first; gives how far the
+// copy raised it above the child's memory at the start, in KiB, or -1 when the copy failed.
+long copy_in_child(const EncryptedStore& store, const fs::path& source) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", f);  // resets the peak to the current resident size
+      std::fclose(f);
+    }
+    const long before = status_kib("VmRSS");
+    const auto copied =
+        copy_apple_database(store, AppleCopyKind::messages, {{"chat.db", source}}, bench_folder() / "scratch");
+    const long growth = copied ? status_kib("VmHWM") - before : -1;
+    if (::write(pipe_fds[1], &growth, sizeof growth) != sizeof growth) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  long growth = -1;
+  if (child < 0 || ::read(pipe_fds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  ::close(pipe_fds[0]);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return growth;
 }
 
 void BM_CopyAppleDatabase(benchmark::State& state) {
@@ -138,24 +170,16 @@ void BM_CopyAppleDatabase(benchmark::State& state) {
   const auto store = bench_store(bench_folder() / "copies");
   long peak_growth_kib = 0;
   for (auto _ : state) {
-    const long before = resident_kib();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const auto copied =
-          copy_apple_database(store, AppleCopyKind::messages, {{"chat.db", source}}, bench_folder() / "scratch");
-      ::_exit(copied ? 0 : 1);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const long growth = copy_in_child(store, source);
+    if (growth < 0) {
       state.SkipWithError("copy failed");
       break;
     }
-    peak_growth_kib = std::max(peak_growth_kib, usage.ru_maxrss - before);
+    peak_growth_kib = std::max(peak_growth_kib, growth);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
   state.counters["db_MB"] = static_cast<double>(size) / kMB;
-  // The copy's own peak memory above what the process held before it.
+  // The copy's own peak memory: the piece buffers, the cipher's and SQLite's working memory.
   state.counters["peak_MiB"] = static_cast<double>(peak_growth_kib) / 1024;
 }
 BENCHMARK(BM_CopyAppleDatabase)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
