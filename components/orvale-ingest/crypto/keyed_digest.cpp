@@ -1,11 +1,10 @@
 #include "orvale-ingest/crypto/keyed_digest.hpp"
 
-#include <cstdlib>
-
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
 #include "orvale-ingest/crypto/hex.hpp"
+#include "orvale-ingest/error/stop_program.hpp"
 
 namespace orvale::ingest {
 
@@ -18,7 +17,7 @@ std::string hmac_sha256(std::span<const std::uint8_t> key, std::string_view mess
   if (HMAC(EVP_sha256(), key.empty() ? &no_key : key.data(), static_cast<int>(key.size()), data, message.size(),
            mac.data(), &length) == nullptr ||
       length != mac.size())
-    std::abort();  // never hand out a digest that was not computed
+    stop_program("the HMAC-SHA-256 routine failed");  // never hand out a digest that was not computed
   return lower_hex(mac);
 }
 
