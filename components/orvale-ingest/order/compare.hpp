@@ -72,8 +72,9 @@ inline std::strong_ordering compare_name_counts(const NameCount& a, const NameCo
 std::strong_ordering compare_paths(std::string_view a, std::string_view b) noexcept;
 std::strong_ordering compare_paths(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// A stable sort by a key that `key(element)` computes once per element (a value with `<`). The
-// elements move once, after the keys are sorted, so heavy records sort at the cost of their keys.
+// A stable sort by a key that `key(element)` computes once per element (a value with `<`). Only
+// the keys are sorted; the elements then move once each, in place along the cycles of the
+// permutation, so heavy records cost one move and no second buffer.
 template <class T, class Key> void stable_sort_by_key(std::vector<T>& items, Key&& key) {
   using K = std::decay_t<std::invoke_result_t<Key&, const T&>>;
   std::vector<std::pair<K, std::size_t>> keyed;
@@ -82,10 +83,23 @@ template <class T, class Key> void stable_sort_by_key(std::vector<T>& items, Key
   const auto by_key = [](const auto& a, const auto& b) { return a.first < b.first; };
   if (std::is_sorted(keyed.begin(), keyed.end(), by_key)) return;
   std::stable_sort(keyed.begin(), keyed.end(), by_key);
-  std::vector<T> sorted;
-  sorted.reserve(items.size());
-  for (const auto& k : keyed) sorted.push_back(std::move(items[k.second]));
-  items = std::move(sorted);
+  // Place r receives the element that stood at keyed[r].second.
+  constexpr std::size_t kPlaced = static_cast<std::size_t>(-1);
+  for (std::size_t start = 0; start < items.size(); ++start) {
+    const std::size_t first_from = keyed[start].second;
+    keyed[start].second = kPlaced;
+    if (first_from == kPlaced || first_from == start) continue;
+    T held = std::move(items[start]);
+    std::size_t to = start;
+    std::size_t from = first_from;
+    while (from != start) {
+      items[to] = std::move(items[from]);
+      to = from;
+      from = keyed[to].second;
+      keyed[to].second = kPlaced;
+    }
+    items[to] = std::move(held);
+  }
 }
 
 // A stable sort by a three-way comparison of elements.
