@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "orvale-ingest/text/white_space.hpp"
+#include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/time/calendar.hpp"
 
 namespace orvale::ingest {
@@ -121,7 +121,7 @@ std::optional<UtcSecond> parse_with_offset(std::string_view text) {
 std::optional<UtcSecond> parse_plain_utc(std::string_view text) {
   constexpr std::string_view kSuffix = " UTC";
   while (text.ends_with(kSuffix)) text.remove_suffix(kSuffix.size());
-  text = trim_white_space(text);
+  text = unicode::trim(text);
   Cursor in(text);
   const auto t = date_and_time(in, " ", true);
   if (!t || !in.done()) return std::nullopt;
@@ -132,7 +132,7 @@ std::optional<UtcSecond> parse_plain_utc(std::string_view text) {
 }  // namespace
 
 std::optional<UtcSecond> parse_export_time(std::string_view text) {
-  text = trim_white_space(text);
+  text = unicode::trim(text);
   if (auto at = parse_with_offset(text)) return at;
   return parse_plain_utc(text);
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "orvale-ingest/order/compare.hpp"
-#include "orvale-ingest/order/lower_case.hpp"
 #include "orvale-ingest/order/model_order.hpp"
 
 namespace orvale::ingest {
@@ -117,13 +116,6 @@ TEST(SpeechRegionOrder, ByStartKeepingEqualStarts) {
   std::vector<SpeechRegion> v{{300, 400}, {100, 900}, {300, 350}, {0, 50}};
   sort_speech_regions(v);
   EXPECT_EQ(v, (std::vector<SpeechRegion>{{0, 50}, {100, 900}, {300, 400}, {300, 350}}));
-}
-
-TEST(UnicodeLower, FullMapping) {
-  EXPECT_EQ(order::unicode_lower("ÀNNA Smith"), "ànna smith");
-  EXPECT_EQ(order::unicode_lower("\u0130"), "i\u0307");  // full mapping: two code points
-  EXPECT_EQ(order::unicode_lower("ΣΟΦΟΣ"), "σοφος");       // final sigma
-  EXPECT_EQ(order::unicode_lower(""), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "orvale-ingest/sources/email/mime_params.hpp"
 
-#include "orvale-ingest/text/white_space.hpp"
+#include "orvale-ingest/text/ascii.hpp"
+#include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
 
@@ -9,11 +10,8 @@ std::map<std::string, std::string> mime_params(const std::vector<std::string_vie
   for (const std::string_view piece : pieces) {
     const std::size_t eq = piece.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string name(trim_white_space(piece.substr(0, eq)));
-    for (char& c : name) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    std::string_view value = trim_white_space(piece.substr(eq + 1));
+    std::string name = lower_ascii(unicode::trim(piece.substr(0, eq)));
+    std::string_view value = unicode::trim(piece.substr(eq + 1));
     while (value.starts_with('"')) value.remove_prefix(1);
     while (value.ends_with('"')) value.remove_suffix(1);
     params.insert_or_assign(std::move(name), std::string(value));

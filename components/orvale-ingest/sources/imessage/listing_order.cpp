@@ -1,5 +1,7 @@
 #include "orvale-ingest/sources/imessage/listing_order.hpp"
 
+#include "orvale-ingest/text/unicode.hpp"
+
 namespace orvale::ingest {
 
 std::strong_ordering compare_contact_stats(const ContactStatsKey& a, const ContactStatsKey& b) noexcept {
@@ -14,7 +16,7 @@ std::strong_ordering compare_group_chats(const GroupChatKey& a, const GroupChatK
 }
 
 ContactKey contact_key(std::string_view id, const std::optional<std::string>& name) {
-  return {!name.has_value(), name ? order::unicode_lower(*name) : std::string(), std::string(id)};
+  return {!name.has_value(), name ? unicode::to_lower(*name) : std::string(), std::string(id)};
 }
 
 }  // namespace orvale::ingest

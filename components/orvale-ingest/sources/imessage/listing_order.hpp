@@ -8,7 +8,6 @@
 
 #include "orvale-ingest/model/message.hpp"
 #include "orvale-ingest/order/compare.hpp"
-#include "orvale-ingest/order/lower_case.hpp"
 
 namespace orvale::ingest {
 

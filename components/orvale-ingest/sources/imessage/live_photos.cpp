@@ -3,6 +3,8 @@
 #include <functional>
 #include <unordered_set>
 
+#include "orvale-ingest/text/ascii.hpp"
+
 namespace orvale::ingest {
 namespace {
 
@@ -25,11 +27,7 @@ struct PairKeyHash {
 std::string attachment_pair_key(std::string_view name) {
   if (const auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
   if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
-  std::string stem(name);
-  for (char& c : stem) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return stem;
+  return lower_ascii(name);
 }
 
 std::vector<bool> live_photo_survivors(std::span<const LivePhotoPart> parts) {

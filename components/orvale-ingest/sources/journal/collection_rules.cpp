@@ -1,7 +1,7 @@
 #include "orvale-ingest/sources/journal/collection_rules.hpp"
 
 #include "orvale-ingest/sources/journal/json_text.hpp"
-#include "orvale-ingest/text/white_space.hpp"
+#include "orvale-ingest/text/filters.hpp"
 
 namespace orvale::ingest {
 
@@ -14,11 +14,8 @@ std::vector<std::string> list_item_texts(const json::JsonValue::Array& elements)
 }
 
 std::vector<std::string> trimmed_non_blank(const std::vector<std::string>& texts) {
-  std::vector<std::string> out;
-  for (const auto& t : texts) {
-    const std::string_view trimmed = trim_white_space(t);
-    if (!trimmed.empty()) out.emplace_back(trimmed);
-  }
+  std::vector<std::string> out = texts;
+  trimmed_non_empty(out);
   return out;
 }
 

@@ -1,17 +1,10 @@
 #include "orvale-ingest/sources/journal/record_helpers.hpp"
 
-#include "orvale-ingest/text/white_space.hpp"
+#include "orvale-ingest/text/ascii.hpp"
+#include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
 namespace {
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string_view without_line_ending(std::string_view line) {
   if (line.ends_with("\r\n")) {
@@ -45,7 +38,7 @@ std::vector<std::string> csv_labelled_lines(const std::vector<std::string>& head
   std::vector<std::string> lines;
   lines.reserve(values.size());
   for (const auto& [column, value] : values) {
-    const std::string_view header = column < headers.size() ? trim_white_space(headers[column]) : std::string_view();
+    const std::string_view header = column < headers.size() ? unicode::trim(headers[column]) : std::string_view();
     lines.push_back(std::string(header) + ": " + value);
   }
   return lines;
@@ -57,8 +50,8 @@ std::map<std::string, std::string> front_matter_fields(const std::vector<std::st
     const std::string_view line = without_line_ending(raw);
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    fields.insert_or_assign(lower_ascii(trim_white_space(line.substr(0, colon))),
-                            std::string(trim_white_space(line.substr(colon + 1))));
+    fields.insert_or_assign(lower_ascii(unicode::trim(line.substr(0, colon))),
+                            std::string(unicode::trim(line.substr(colon + 1))));
   }
   return fields;
 }
@@ -70,7 +63,7 @@ json::Result<std::vector<json::JsonValue>> json_lines_records(std::string_view t
     const std::string_view line =
         without_line_ending(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (is_blank(line)) continue;
+    if (unicode::is_blank(line)) continue;
     auto record = json::parse_json_value_text(line);
     if (!record) return std::unexpected(std::move(record.error()));
     records.push_back(std::move(*record));

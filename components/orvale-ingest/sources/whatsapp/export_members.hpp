@@ -4,7 +4,7 @@
 namespace orvale::ingest {
 
 // True for a member whose name, lowered in ASCII, ends with ".txt": the chat text, not media.
-bool is_text_member_name(std::string_view name) noexcept;
+bool is_text_member_name(std::string_view name);
 
 // Removes the text members from a WhatsApp export's member index (a map keyed by member name),
 // leaving its media files.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {
@@ -9,11 +10,7 @@ namespace {
 
 bool is_chat_text_name(const std::string& name) {
   if (!utf8::is_valid(name) || name.starts_with("._") || name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return ext == ".txt";
+  return lower_ascii(std::string_view(name).substr(name.size() - 4)) == ".txt";
 }
 
 }  // namespace
