@@ -1,6 +1,7 @@
 #include "orvale-ingest/sources/journal/collection_rules.hpp"
 
 #include "orvale-ingest/sources/journal/json_text.hpp"
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/filters.hpp"
 
 namespace orvale::ingest {
@@ -17,6 +18,14 @@ std::vector<std::string> trimmed_non_blank(const std::vector<std::string>& texts
   std::vector<std::string> out = texts;
   trimmed_non_empty(out);
   return out;
+}
+
+std::vector<std::string> category_values(const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::vector<std::string> values;
+  for (const auto& [name, value] : fields) {
+    if (fold_ascii_alnum(name) == "category") values.push_back(value);
+  }
+  return values;
 }
 
 }  // namespace orvale::ingest

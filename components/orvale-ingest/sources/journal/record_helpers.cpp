@@ -1,6 +1,8 @@
 #include "orvale-ingest/sources/journal/record_helpers.hpp"
 
+#include "orvale-ingest/sources/journal/json_text.hpp"
 #include "orvale-ingest/text/ascii.hpp"
+#include "orvale-ingest/text/document_text.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
@@ -77,6 +79,25 @@ std::set<std::string> json_member_stems(const std::vector<std::string>& member_n
     if (extension_lower(name) == "json") stems.insert(name.substr(0, name.rfind('.')));
   }
   return stems;
+}
+
+std::optional<std::pair<std::size_t, std::string>> first_text_column(const std::vector<std::string>& row,
+                                                                     const std::vector<std::size_t>& candidates) {
+  for (const std::size_t column : candidates) {
+    const std::string_view cell = column < row.size() ? unicode::trim(row[column]) : std::string_view();
+    std::string text = text_or_embedded_json(cell);
+    if (!unicode::is_blank(text)) return std::pair(column, std::move(text));
+  }
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> markdown_member_texts(
+    const std::vector<std::pair<std::string, std::string>>& members) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const auto& [path, bytes] : members) {
+    if (extension_lower(path) == "md") texts.emplace_back(path, decode_text_file_bytes(bytes).text);
+  }
+  return texts;
 }
 
 }  // namespace orvale::ingest

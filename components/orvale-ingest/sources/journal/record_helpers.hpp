@@ -2,6 +2,7 @@
 // How a line, a header or a cell of an imported journal or notes file is taken apart.
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,5 +32,16 @@ json::Result<std::vector<json::JsonValue>> json_lines_records(std::string_view t
 // The stems of the members whose extension is "json" in any case ("Day 1.JSON" gives "Day 1"), so
 // that an HTML member beside its JSON data file can be told apart.
 std::set<std::string> json_member_stems(const std::vector<std::string>& member_names);
+
+// The first of the candidate columns whose cell, trimmed and flattened when it holds JSON
+// (`text_or_embedded_json`), is not blank: its column and that text. A row shorter than a column
+// has an empty cell there.
+std::optional<std::pair<std::size_t, std::string>> first_text_column(const std::vector<std::string>& row,
+                                                                     const std::vector<std::size_t>& candidates);
+
+// The members (path, bytes) whose extension is "md" in any case, each with its bytes decoded as a
+// text file, in order; the others are dropped.
+std::vector<std::pair<std::string, std::string>> markdown_member_texts(
+    const std::vector<std::pair<std::string, std::string>>& members);
 
 }  // namespace orvale::ingest
