@@ -18,10 +18,10 @@ TEST(SavedChatOrder, LatestImportFirstKeepingTheStoredOrderOfTies) {
   EXPECT_EQ(ids, (std::vector<std::string>{"c1", "c3", "c0", "c2"}));
 }
 
-TEST(SourcePositionOrder, ByPositionThenKey) {
-  std::vector<SourcePosition> v{{1, "b"}, {0, "z"}, {1, "a"}, {0, "Z"}};
-  sort_source_positions(v);
-  EXPECT_EQ(v, (std::vector<SourcePosition>{{0, "Z"}, {0, "z"}, {1, "a"}, {1, "b"}}));
+TEST(LinkedSourceOrder, ByPositionThenKey) {
+  std::vector<LinkedSource> v{{1, "b"}, {0, "z"}, {1, "a"}, {0, "Z"}};
+  sort_linked_sources(v);
+  EXPECT_EQ(v, (std::vector<LinkedSource>{{0, "Z"}, {0, "z"}, {1, "a"}, {1, "b"}}));
 }
 
 }  // namespace
