@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "orvale-ingest/order/model_order.hpp"
+
 namespace orvale::ingest {
 namespace {
 
@@ -118,8 +120,8 @@ std::expected<void, IngestError> merge_conversations(Conversation& target, std::
 
   // Nothing can fail from here on, so the target changes only now.
   std::vector<Message> messages = std::move(target.messages);
-  std::ranges::stable_sort(*whatsapp, {}, &Message::sent_at);
-  std::ranges::stable_sort(messages, {}, &Message::sent_at);
+  sort_messages_by_time(*whatsapp);
+  sort_messages_by_time(messages);
   target.messages = interleave(std::move(*whatsapp), std::move(messages));
   target.edits = sum_edits(edits);
   return {};
