@@ -1,0 +1,329 @@
+#include "orvale-ingest/sources/whatsapp/chat_parser.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "orvale-ingest/crypto/sha256.hpp"
+#include "orvale-ingest/order/model_order.hpp"
+#include "orvale-ingest/sources/whatsapp/chat_line.hpp"
+#include "orvale-ingest/sources/whatsapp/chat_markers.hpp"
+#include "orvale-ingest/text/handle_key.hpp"
+#include "orvale-ingest/text/invisible_chars.hpp"
+#include "orvale-ingest/text/normalize.hpp"
+#include "orvale-ingest/text/unicode.hpp"
+#include "orvale-ingest/text/utf8.hpp"
+#include "orvale-ingest/time/calendar.hpp"
+#include "orvale-ingest/time/time_zone.hpp"
+
+namespace orvale::ingest {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLeftToRightMark = "\xE2\x80\x8E";
+constexpr std::string_view kEditedSuffix = " <This message was edited>";
+
+// The text as lines can be cut from it: lossy UTF-8, no leading byte-order mark, and no carriage
+// return at the end of a line, so that every entry's raw lines are one slice of it. Well-formed
+// bytes without carriage returns, the usual case, are used where they lie; anything else is
+// rewritten into `storage`.
+std::string_view decode_chat_text(std::string_view bytes, std::string& storage) {
+  std::string_view text = bytes;
+  if (!utf8::is_valid(text)) {
+    storage = utf8::to_valid_lossy(text);
+    text = storage;
+  }
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (text.find('\r') == std::string_view::npos) return text;
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool ends_line = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n');
+    if (!ends_line) lines += text[i];
+  }
+  storage = std::move(lines);
+  return storage;
+}
+
+// A header line: where it starts, where its `rest` starts, and its fields; `local` is filled once
+// the date order is known. Kept small, since a long chat has a million of them.
+struct Header {
+  std::size_t line_begin;
+  std::size_t rest_begin;
+  std::int64_t local;
+  std::int16_t first, middle, last;
+  std::uint8_t first_digits, last_digits, hour, minute, second;
+  Meridiem meridiem;
+};
+
+std::vector<Header> match_lines(std::string_view text, bool dash_form) {
+  std::vector<Header> headers;
+  headers.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
+  WhatsAppLineMatcher matcher(dash_form);
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string_view::npos) end = text.size();
+    if (const auto h = matcher.match(text.substr(begin, end - begin))) {
+      // The patterns allow at most four digits per number, so every field fits.
+      headers.push_back({begin, static_cast<std::size_t>(h->rest.data() - text.data()), 0,
+                         static_cast<std::int16_t>(h->first), static_cast<std::int16_t>(h->middle),
+                         static_cast<std::int16_t>(h->last), h->first_digits, h->last_digits,
+                         static_cast<std::uint8_t>(h->hour), static_cast<std::uint8_t>(h->minute),
+                         static_cast<std::uint8_t>(h->second), h->meridiem});
+    }
+    begin = end + 1;
+  }
+  return headers;
+}
+
+// Day-first when some header's first number cannot be a month; month-first when its second cannot;
+// otherwise the form's usual order. Year-first headers say nothing about it.
+bool decide_day_first(const std::vector<Header>& headers, bool dash_form) {
+  const auto decides = [](const Header& h) { return h.first_digits <= 3; };
+  if (std::ranges::any_of(headers, [&](const Header& h) { return decides(h) && h.first > 12; })) return true;
+  if (std::ranges::any_of(headers, [&](const Header& h) { return decides(h) && h.middle > 12; })) return false;
+  return dash_form;
+}
+
+// The wall-clock reading of a header, as seconds on the local clock; none unless it is a real date
+// and time.
+std::optional<std::int64_t> local_time(const Header& h, bool day_first) {
+  CivilTime t;
+  if (h.first_digits == 4) {
+    t.year = h.first;
+    t.month = static_cast<unsigned>(h.middle);
+    t.day = static_cast<unsigned>(h.last);
+  } else {
+    t.year = h.last + (h.last_digits <= 2 ? 2000 : 0);
+    t.day = static_cast<unsigned>(day_first ? h.first : h.middle);
+    t.month = static_cast<unsigned>(day_first ? h.middle : h.first);
+  }
+  unsigned hour = h.hour;
+  if (h.meridiem != Meridiem::none) {
+    if (hour < 1 || hour > 12) return std::nullopt;
+    if (h.meridiem == Meridiem::am && hour == 12) hour = 0;
+    if (h.meridiem == Meridiem::pm && hour < 12) hour += 12;
+  }
+  if (t.year < -9999 || t.year > 9999) return std::nullopt;
+  t.hour = hour;
+  t.minute = h.minute;
+  t.second = h.second;
+  return seconds_from_civil(t);
+}
+
+// Keeps the headers that start an entry, with their local times; the others are continuation
+// lines, which the entry before them takes in.
+void keep_entry_headers(std::vector<Header>& headers, bool day_first) {
+  std::erase_if(headers, [day_first](Header& h) {
+    const auto local = local_time(h, day_first);
+    if (local) h.local = *local;
+    return !local;
+  });
+}
+
+// One message before interpretation: a header line and its continuation lines, as slices of the
+// text. Each entry runs to the line feed before the next entry's header, the last to the end of the
+// text; a line feed that ends the text opens no further line.
+struct Entry {
+  std::string_view raw_lines;
+  std::string_view rest;
+};
+
+Entry entry_at(std::string_view text, const std::vector<Header>& headers, std::size_t i) {
+  const std::size_t end = i + 1 < headers.size()   ? headers[i + 1].line_begin - 1
+                          : text.ends_with('\n') ? text.size() - 1
+                                                  : text.size();
+  const Header& h = headers[i];
+  return {text.substr(h.line_begin, end - h.line_begin), text.substr(h.rest_begin, end - h.rest_begin)};
+}
+
+using Digest = std::array<std::uint8_t, 32>;
+
+// For each entry, how many earlier entries have the same raw lines, so that identical entries get
+// distinct ids. Entries are grouped by a prefix of their digest, which is sorted rather than hashed
+// to keep a million lookups in cache; within a group the texts themselves decide.
+template <class RawOf>
+std::vector<std::uint32_t> occurrence_numbers(const std::vector<Digest>& digests, const RawOf& raw_of) {
+  // Entry numbers fit 32 bits: four billion entries would take a terabyte of messages.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(digests.size());
+  for (std::size_t i = 0; i < digests.size(); ++i) {
+    std::memcpy(&keyed[i].first, digests[i].data(), sizeof keyed[i].first);
+    keyed[i].second = static_cast<std::uint32_t>(i);
+  }
+  std::ranges::sort(keyed);
+  std::vector<std::uint32_t> occurrence(digests.size(), 0);
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    const auto end = std::find_if(run, keyed.end(), [&](const auto& k) { return k.first != run->first; });
+    if (end - run > 1) {
+      // Same text next to each other, each text's entries in file order.
+      std::stable_sort(run, end, [&](const auto& a, const auto& b) { return raw_of(a.second) < raw_of(b.second); });
+      for (auto it = run + 1; it != end; ++it) {
+        if (raw_of(it->second) == raw_of((it - 1)->second)) occurrence[it->second] = occurrence[(it - 1)->second] + 1;
+      }
+    }
+    run = end;
+  }
+  return occurrence;
+}
+
+// "whatsapp:", the digest in lower-case hexadecimal, ":" and the occurrence, built in one buffer.
+std::string message_id(const Digest& digest, std::uint32_t occurrence) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr std::string_view kPrefix = "whatsapp:";
+  std::string id;
+  id.reserve(kPrefix.size() + 64 + 1 + 10);
+  id += kPrefix;
+  for (const std::uint8_t byte : digest) {
+    id += kHex[byte >> 4];
+    id += kHex[byte & 0xF];
+  }
+  id += ':';
+  id += std::to_string(occurrence);
+  return id;
+}
+
+bool has_bidi_mark(std::string_view text) noexcept {
+  // Every bidirectional formatting character that labels carry is encoded with a leading 0xE2.
+  return text.find('\xE2') != std::string_view::npos;
+}
+
+// The cleaned label as a view into `label`, or into `scratch` when marks had to be removed.
+std::string_view clean_label_view(std::string_view label, std::string& scratch) {
+  if (!has_bidi_mark(label)) return unicode::trim(label);
+  scratch = strip_bidi_marks(label);
+  return unicode::trim(scratch);
+}
+
+// `text` without U+200E, as a view into `text` or into `scratch`.
+std::string_view without_lrm(std::string_view text, std::string& scratch) {
+  if (text.find(kLeftToRightMark) == std::string_view::npos) return text;
+  scratch = strip_lrm(text);
+  return scratch;
+}
+
+// Deleted-message notices and edited texts are counted whether or not a message is kept.
+void count_edit(std::string_view plain, bool own, Edits& edits) {
+  if (is_deleted_notice(plain)) {
+    ++(own ? edits.unsent.own : edits.unsent.others);
+  } else if (plain.ends_with(kEditedSuffix)) {
+    ++(own ? edits.edited.own : edits.edited.others);
+  }
+}
+
+struct MessageContent {
+  MessageKind kind = MessageKind::text;
+  std::string text;
+  std::optional<std::string> attachment;
+};
+
+// What an entry's text gives the message; none when it leaves no message. `plain` is `body`
+// without U+200E.
+std::optional<MessageContent> message_content(std::string_view body, std::string_view plain, bool dash_form) {
+  const ChatTextMeaning meaning = interpret_chat_text(body, plain, dash_form);
+  switch (meaning.what) {
+    case ChatTextMeaning::What::dropped:
+      return std::nullopt;
+    case ChatTextMeaning::What::media:
+      return MessageContent{meaning.kind, {}, meaning.attachment ? std::optional<std::string>(*meaning.attachment) : std::nullopt};
+    case ChatTextMeaning::What::text:
+      break;
+  }
+  std::string_view written = plain;
+  if (written.ends_with(kEditedSuffix)) written.remove_suffix(kEditedSuffix.size());
+  std::string text = normalize_text(written);
+  const std::string_view trimmed = unicode::trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  if (trimmed.size() != text.size()) text = std::string(trimmed);
+  return MessageContent{MessageKind::text, std::move(text), std::nullopt};
+}
+
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// The people of the chat: the user first, the others in the order of their first kept message.
+class Participants {
+ public:
+  Participants() { people_.push_back(Person{true, {Handle::me()}, std::nullopt, false}); }
+
+  std::uint64_t index_of(std::string_view label) {
+    if (const auto it = index_.find(label); it != index_.end()) return it->second;
+    const bool is_name = classify_handle(label) == HandleClass::other;
+    people_.push_back(Person{false, {Handle::raw(std::string(label))}, is_name ? std::optional<std::string>(label) : std::nullopt, false});
+    const std::uint64_t index = people_.size() - 1;
+    index_.emplace(std::string(label), index);
+    return index;
+  }
+
+  std::vector<Person> take() { return std::move(people_); }
+
+ private:
+  std::vector<Person> people_;
+  std::unordered_map<std::string, std::uint64_t, StringHash, std::equal_to<>> index_;
+};
+
+}  // namespace
+
+std::string clean_whatsapp_label(std::string_view label) {
+  std::string scratch;
+  return std::string(clean_label_view(label, scratch));
+}
+
+std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes, const WhatsAppParseOptions& options) {
+  const auto zone = find_time_zone(options.time_zone);
+  if (!zone) return std::unexpected(IngestError::TimeZone{options.time_zone});
+
+  std::string decoded;
+  const std::string_view text = decode_chat_text(bytes, decoded);
+  std::vector<Header> headers = match_lines(text, options.dash_form);
+  keep_entry_headers(headers, decide_day_first(headers, options.dash_form));
+
+  const std::string self_label = clean_whatsapp_label(options.self_label);
+  Participants participants;
+  const auto raw_of = [&](std::size_t i) { return entry_at(text, headers, i).raw_lines; };
+  std::vector<Digest> digests(headers.size());
+  for (std::size_t i = 0; i < headers.size(); ++i) digests[i] = sha256(raw_of(i));
+  const std::vector<std::uint32_t> occurrences = occurrence_numbers(digests, raw_of);
+  Edits edits;
+  std::vector<Message> messages;
+  messages.reserve(headers.size());
+  std::string label_scratch;
+  std::string plain_scratch;
+
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    const Entry entry = entry_at(text, headers, i);
+    const std::size_t colon = entry.rest.find(": ");
+    if (colon == std::string_view::npos) continue;
+    const std::string_view label = clean_label_view(entry.rest.substr(0, colon), label_scratch);
+    std::string_view body = entry.rest.substr(colon + 2);
+    while (body.ends_with('\n')) body.remove_suffix(1);
+    const bool own = label == self_label;
+
+    const std::string_view plain = without_lrm(body, plain_scratch);
+    count_edit(plain, own, edits);
+    auto content = message_content(body, plain, options.dash_form);
+    if (!content) continue;
+    Message& message = messages.emplace_back();
+    message.source_id = message_id(digests[i], occurrences[i]);
+    message.sender = own ? 0 : participants.index_of(label);
+    message.sent_at = zone->to_utc(LocalSeconds{headers[i].local});
+    message.text = std::move(content->text);
+    message.kind = content->kind;
+    message.attachment = std::move(content->attachment);
+  }
+  if (messages.empty()) return std::unexpected(IngestError::EmptyConversation{});
+  sort_messages_by_time(messages);
+
+  Conversation conversation;
+  conversation.source = SourceKind::whatsapp;
+  conversation.participants = participants.take();
+  conversation.messages = std::move(messages);
+  conversation.edits = edits;
+  return conversation;
+}
+
+}  // namespace orvale::ingest

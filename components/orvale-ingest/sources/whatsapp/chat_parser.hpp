@@ -1,0 +1,32 @@
+#pragma once
+// A WhatsApp chat export's text turned into one conversation: participants, messages with their
+// times, kinds and attachment names, and the counts of edited and deleted messages.
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "orvale-ingest/error/ingest_error.hpp"
+#include "orvale-ingest/model/conversation.hpp"
+
+namespace orvale::ingest {
+
+struct WhatsAppParseOptions {
+  std::string time_zone;   // a name of the tz database ("Europe/Berlin", "UTC")
+  std::string self_label;  // the sender label of the user's own messages
+  // True: the dash form ("03/04/2023, 14:20 - Ann: Hi"), ambiguous dates day-first.
+  // False: the bracketed form ("[1/2/23, 9:05:07 PM] Ann: Hi"), ambiguous dates month-first.
+  bool dash_form = false;
+};
+
+// A label that matches no sender: every sender becomes another participant.
+inline constexpr std::string_view kNoSelfLabel{"\0", 1};
+
+// Fails with `TimeZone` for an unknown zone name (before anything is read) and with
+// `EmptyConversation` when no message is left; nothing else fails.
+std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes, const WhatsAppParseOptions& options);
+
+// Without bidirectional formatting characters (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069),
+// then trimmed of White_Space.
+std::string clean_whatsapp_label(std::string_view label);
+
+}  // namespace orvale::ingest
