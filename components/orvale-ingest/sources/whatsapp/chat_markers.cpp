@@ -59,7 +59,8 @@ std::optional<ChatTextMeaning> bracketed_marker(std::string_view text, std::stri
 }  // namespace
 
 bool is_deleted_notice(std::string_view plain) {
-  return plain == "This message was deleted." || plain == "This message was deleted" || plain == "You deleted this message";
+  return plain == "This message was deleted." || plain == "This message was deleted" ||
+         plain == "You deleted this message";
 }
 
 ChatTextMeaning interpret_chat_text(std::string_view text, std::string_view plain, bool dash_form) {

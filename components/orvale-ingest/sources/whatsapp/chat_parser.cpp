@@ -226,8 +226,11 @@ std::optional<MessageContent> message_content(std::string_view body, std::string
   switch (meaning.what) {
     case ChatTextMeaning::What::dropped:
       return std::nullopt;
-    case ChatTextMeaning::What::media:
-      return MessageContent{meaning.kind, {}, meaning.attachment ? std::optional<std::string>(*meaning.attachment) : std::nullopt};
+    case ChatTextMeaning::What::media: {
+      MessageContent media{meaning.kind, {}, std::nullopt};
+      if (meaning.attachment) media.attachment = std::string(*meaning.attachment);
+      return media;
+    }
     case ChatTextMeaning::What::text:
       break;
   }
@@ -253,7 +256,8 @@ class Participants {
   std::uint64_t index_of(std::string_view label) {
     if (const auto it = index_.find(label); it != index_.end()) return it->second;
     const bool is_name = classify_handle(label) == HandleClass::other;
-    people_.push_back(Person{false, {Handle::raw(std::string(label))}, is_name ? std::optional<std::string>(label) : std::nullopt, false});
+    Person& person = people_.emplace_back(Person{false, {Handle::raw(std::string(label))}, std::nullopt, false});
+    if (is_name) person.name = std::string(label);
     const std::uint64_t index = people_.size() - 1;
     index_.emplace(std::string(label), index);
     return index;
@@ -273,7 +277,8 @@ std::string clean_whatsapp_label(std::string_view label) {
   return std::string(clean_label_view(label, scratch));
 }
 
-std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes, const WhatsAppParseOptions& options) {
+std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes,
+                                                             const WhatsAppParseOptions& options) {
   const auto zone = find_time_zone(options.time_zone);
   if (!zone) return std::unexpected(IngestError::TimeZone{options.time_zone});
 

@@ -23,7 +23,8 @@ inline constexpr std::string_view kNoSelfLabel{"\0", 1};
 
 // Fails with `TimeZone` for an unknown zone name (before anything is read) and with
 // `EmptyConversation` when no message is left; nothing else fails.
-std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes, const WhatsAppParseOptions& options);
+std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes,
+                                                             const WhatsAppParseOptions& options);
 
 // Without bidirectional formatting characters (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069),
 // then trimmed of White_Space.

@@ -54,7 +54,9 @@ std::expected<std::string, std::error_code> read_whole_file(const fs::path& path
   if (!file) return std::unexpected(file.error());
   std::string bytes;
   struct stat info {};
-  if (::fstat(::fileno(file->get()), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(::fileno(file->get()), &info) == 0 && info.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
   std::array<char, kCopyChunk> chunk;
   for (;;) {
     const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file->get());
@@ -134,7 +136,7 @@ std::expected<std::uint64_t, std::error_code> copy_member(zip::MemberReader& rea
   std::uint64_t copied = 0;
   std::error_code failure;
   while (copied < kMaxExtractedMemberBytes) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), kMaxExtractedMemberBytes - copied));
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), kMaxExtractedMemberBytes - copied));
     const auto n = reader.read(std::span(chunk.data(), want));
     if (!n) {
       failure = n.error();
