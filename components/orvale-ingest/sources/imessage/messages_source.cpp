@@ -1,0 +1,32 @@
+#include "orvale-ingest/sources/imessage/messages_source.hpp"
+
+#include "orvale-ingest/sources/imessage/db.hpp"
+
+namespace orvale::ingest {
+
+sqlite::Result<MessagesSource> reopen_messages_source(const MessagesSource& source) {
+  auto connection = open_db_read_only(source.path);
+  if (!connection) return std::unexpected(connection.error());
+  return MessagesSource{source.backup, source.path, std::move(*connection), source.handles, source.names, source.chats};
+}
+
+sqlite::Result<bool> column_exists(const MessagesSource& source, std::string_view name) {
+  auto stmt = sqlite::Statement::prepare(source.connection.get(), "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+  if (!stmt) return std::unexpected(stmt.error());
+  if (auto s = stmt->bind_text(1, "message"); !s) return std::unexpected(s.error());
+  if (auto s = stmt->bind_text(2, name); !s) return std::unexpected(s.error());
+  return stmt->step();
+}
+
+sqlite::Result<std::vector<std::string>> table_columns(const MessagesSource& source, std::string_view table) {
+  std::vector<std::string> names;
+  const std::string sql = "SELECT name FROM pragma_table_info('" + std::string(table) + "')";
+  auto done = sqlite::for_each_row(source.connection.get(), sql, [&](const sqlite::Row& row) -> sqlite::Result<void> {
+    names.push_back(row.optional_text(0).value_or(""));
+    return {};
+  });
+  if (!done) return std::unexpected(done.error());
+  return names;
+}
+
+}  // namespace orvale::ingest
