@@ -3,7 +3,12 @@
 #include <iostream>
 #include <map>
 
+#include "orvale-ingest/model/conversation.hpp"
+#include "orvale-ingest/model/conversation_ref.hpp"
 #include "orvale-ingest/model/message.hpp"
+#include "orvale-ingest/model/person.hpp"
+#include "orvale-ingest/model/store_index.hpp"
+#include "orvale-ingest/model/stored_source.hpp"
 #include "verbs.hpp"
 
 namespace orvale::dev {
@@ -24,6 +29,16 @@ const std::map<std::string_view, Canonical>& records() {
       {"voice-measure", canonical<ingest::VoiceMeasure>},
       {"sound-event", canonical<ingest::SoundEvent>},
       {"entry-mark", canonical<ingest::EntryMark>},
+      {"conversation", canonical<ingest::Conversation>},
+      {"person", canonical<ingest::Person>},
+      {"handle", canonical<ingest::Handle>},
+      {"conversation-ref", canonical<ingest::ConversationRef>},
+      {"stored-source", canonical<ingest::StoredSource>},
+      {"saved-chat", canonical<ingest::SavedChat>},
+      {"saved-chat-list", canonical<std::vector<ingest::SavedChat>>},
+      {"link", canonical<ingest::Link>},
+      {"index", canonical<ingest::Index>},
+      {"manifest", canonical<ingest::CopyManifest>},
   };
   return table;
 }
@@ -35,8 +50,26 @@ int run_json(Args args) {
   return it->second(read_stdin());
 }
 
-const bool registered = register_verb({"json", "json RECORD < in.json   (RECORD: message, voice-measure, sound-event, entry-mark)", run_json});
+const bool registered = register_verb({"json", "json RECORD < in.json   (RECORD: message, voice-measure, sound-event, entry-mark, conversation, person, handle, conversation-ref, stored-source, saved-chat, saved-chat-list, link, index, manifest)", run_json});
 
 }  // namespace
 
+}  // namespace orvale::dev
+
+namespace orvale::dev {
+namespace {
+
+// orvale-dev stored-source-key: the key of the canonical re-written text, not of the input bytes.
+int run_stored_source_key(Args args) {
+  if (!args.empty()) return usage_error("stored-source-key");
+  auto source = ingest::parse_stored_source_json(read_stdin());
+  if (!source) return fail(source.error().text());
+  std::cout << ingest::stored_source_key(*source) << '\n';
+  return 0;
+}
+
+const bool registered_key =
+    register_verb({"stored-source-key", "stored-source-key < stored-source.json", run_stored_source_key});
+
+}  // namespace
 }  // namespace orvale::dev

@@ -272,9 +272,9 @@ template <class C> struct SeqCodec {
   }
 };
 
-// Two unsigned 64-bit integers written as a two-element array; `T` is an aggregate of two of them.
-// `Expect` names the pair in length errors ("a tuple of size 2", "an array of length 2").
-template <class T, class Expect> struct PairCodec {
+// A two-element array read into an aggregate of two members, each by its own codec. `Expect` names
+// the pair in type and length errors ("a tuple of size 2", "an array of length 2").
+template <class T, class C0, class C1, class Expect> struct Tuple2Codec {
   using value_type = T;
   static Status read(TextReader& rd, T& out) {
     const auto c = rd.peek_ws();
@@ -292,11 +292,10 @@ template <class T, class Expect> struct PairCodec {
   static Status read(ContentRef v, T& out) {
     if (v.kind() != ContentNode::Kind::Array) return detail::err(invalid_type(v.unexpected(), Expect::value));
     auto& [a, b] = out;
-    std::uint64_t* parts[2] = {&a, &b};
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (i >= v.size()) return detail::err(invalid_length(v.size(), Expect::value));
-      if (auto s = UIntCodec<U64Name>::read(v.element(i), *parts[i]); !s) return s;
-    }
+    if (v.size() < 1) return detail::err(invalid_length(v.size(), Expect::value));
+    if (auto s = C0::read(v.element(0), a); !s) return s;
+    if (v.size() < 2) return detail::err(invalid_length(v.size(), Expect::value));
+    if (auto s = C1::read(v.element(1), b); !s) return s;
     if (v.size() > 2) return detail::err(invalid_length(v.size(), expected_in_seq(2)));
     return {};
   }
@@ -304,26 +303,29 @@ template <class T, class Expect> struct PairCodec {
     const auto& [a, b] = v;
     w.begin_array();
     w.element();
-    w.unsigned_integer(a);
+    C0::write(w, a);
     w.element();
-    w.unsigned_integer(b);
+    C1::write(w, b);
     w.end_array();
   }
 
  private:
   static Status elements(TextReader& rd, T& out) {
     auto& [a, b] = out;
-    std::uint64_t* parts[2] = {&a, &b};
     bool first = true;
-    for (std::size_t i = 0; i < 2; ++i) {
-      auto more = rd.has_next_element(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) return detail::err(invalid_length(i, Expect::value));
-      if (auto s = UIntCodec<U64Name>::read(rd, *parts[i]); !s) return s;
-    }
-    return {};
+    auto more = rd.has_next_element(first);
+    if (!more) return detail::err(more.error());
+    if (!*more) return detail::err(invalid_length(0, Expect::value));
+    if (auto s = C0::read(rd, a); !s) return s;
+    more = rd.has_next_element(first);
+    if (!more) return detail::err(more.error());
+    if (!*more) return detail::err(invalid_length(1, Expect::value));
+    return C1::read(rd, b);
   }
 };
+
+// Two unsigned 64-bit integers written as a two-element array.
+template <class T, class Expect> using PairCodec = Tuple2Codec<T, UIntCodec<U64Name>, UIntCodec<U64Name>, Expect>;
 
 // A JSON object of text keys to values; a repeated key keeps its later value.
 template <class C> struct MapCodec {
@@ -402,25 +404,31 @@ template <Vocabulary E> constexpr std::optional<E> vocab_from_name(std::string_v
   return std::nullopt;
 }
 
-template <Vocabulary E> struct VocabCodec {
-  using value_type = E;
-  static Status lookup(std::string_view name, E& out) {
-    if (auto v = vocab_from_name<E>(name)) {
-      out = *v;
-      return {};
+// One of a fixed list of names, as the vocabularies and the tags of tagged records are read: the
+// plain string, or an object whose one member is the name with a null value (from a buffered tree
+// also an empty object). Gives the name's position.
+struct NameChoice {
+  const std::string_view* names;
+  std::size_t count;
+
+  Status lookup(std::string_view name, std::size_t& index) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (names[i] == name) {
+        index = i;
+        return {};
+      }
     }
-    const auto& names = VocabDef<E>::names;
-    return detail::err(unknown_variant(name, names.data(), names.size()));
+    return detail::err(unknown_variant(name, names, count));
   }
-  // The plain string form, or an object whose one member is the name with a null value.
-  static Status read(TextReader& rd, E& out) {
+
+  Status read(TextReader& rd, std::size_t& index) const {
     const auto c = rd.peek_ws();
     if (!c) return detail::eof_value(rd);
     if (*c == '"') {
       rd.eat();
       auto s = rd.parse_str();
       if (!s) return detail::err(s.error());
-      if (auto st = lookup(*s, out); !st) return detail::err(rd.fix(st.error()));
+      if (auto st = lookup(*s, index); !st) return detail::err(rd.fix(st.error()));
       return {};
     }
     if (*c != '{') return detail::err(rd.peek_error(Syntax::ExpectedSomeValue));
@@ -432,7 +440,7 @@ template <Vocabulary E> struct VocabCodec {
     rd.eat();
     auto name = rd.parse_str();
     if (!name) return detail::err(name.error());
-    if (auto st = lookup(*name, out); !st) return detail::err(rd.fix(st.error()));
+    if (auto st = lookup(*name, index); !st) return detail::err(rd.fix(st.error()));
     if (auto s = rd.parse_object_colon(); !s) return s;
     const auto u = rd.peek_ws();
     if (!u) return detail::eof_value(rd);
@@ -446,17 +454,29 @@ template <Vocabulary E> struct VocabCodec {
     rd.eat();
     return {};
   }
-  static Status read(ContentRef v, E& out) {
-    if (v.kind() == ContentNode::Kind::String) return lookup(v.text(), out);
+
+  Status read(ContentRef v, std::size_t& index) const {
+    if (v.kind() == ContentNode::Kind::String) return lookup(v.text(), index);
     if (v.kind() == ContentNode::Kind::Object) {
       if (v.size() != 1) return detail::err(invalid_value(Unexpected::map(), "map with a single key"));
-      if (auto s = lookup(v.key(0), out); !s) return s;
+      if (auto s = lookup(v.key(0), index); !s) return s;
       const ContentRef unit = v.value(0);
       const bool empty_map = unit.kind() == ContentNode::Kind::Object && unit.size() == 0;
       if (!unit.is_null() && !empty_map) return detail::err(invalid_type(unit.unexpected(), "unit"));
       return {};
     }
     return detail::err(invalid_type(v.unexpected(), "string or map"));
+  }
+};
+
+template <Vocabulary E> struct VocabCodec {
+  using value_type = E;
+  static constexpr NameChoice choice{VocabDef<E>::names.data(), VocabDef<E>::names.size()};
+  template <class Source> static Status read(Source&& src, E& out) {
+    std::size_t index = 0;
+    if (auto s = choice.read(src, index); !s) return s;
+    out = static_cast<E>(index);
+    return {};
   }
   static void write(Writer& w, E v) { w.string(name_of(v)); }
 };
@@ -564,9 +584,11 @@ template <class R> struct RecordCodec {
 
   static void write(Writer& w, const R& r) {
     w.begin_object();
-    write_fields(w, r, std::make_index_sequence<N>{});
+    write_members(w, r);
     w.end_object();
   }
+  // The members alone, into an object the caller opened (a tagged record writes its tag first).
+  static void write_members(Writer& w, const R& r) { write_fields(w, r, std::make_index_sequence<N>{}); }
 
   // Reads the members of an object whose '{' was eaten, up to (not including) its '}'.
   static Status read_members(TextReader& rd, R& out) {
