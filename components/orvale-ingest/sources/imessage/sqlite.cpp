@@ -40,12 +40,12 @@ Result<bool> Row::flag(int column) const {
   return *v != 0;
 }
 
-Result<std::string> Row::strict_text(int column) const {
+Result<std::string_view> Row::strict_text(int column) const {
   if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return std::unexpected(type_error(column, "Text"));
   const auto* p = sqlite3_column_text(stmt_, column);
   const std::string_view text(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
   if (!utf8::is_valid(text)) return std::unexpected(database_error(fmt::format("invalid UTF-8 text at index {}", column)));
-  return std::string(text);
+  return text;
 }
 
 std::optional<std::string_view> Row::optional_bytes(int column) const {

@@ -35,8 +35,9 @@ class Row {
   Result<std::int64_t> integer(int column) const;
   // A flag: an integer column, true when nonzero; any other storage class fails with `Database`.
   Result<bool> flag(int column) const;
-  // A text column that must hold valid UTF-8 text; anything else fails with `Database`.
-  Result<std::string> strict_text(int column) const;
+  // A text column that must hold valid UTF-8 text; anything else fails with `Database`. The view
+  // lives as long as the row.
+  Result<std::string_view> strict_text(int column) const;
   // An optional text column: text or blob bytes decoded as UTF-8 with invalid sequences replaced;
   // NULL, integer and real values count as absent.
   std::optional<std::string> optional_text(int column) const;
