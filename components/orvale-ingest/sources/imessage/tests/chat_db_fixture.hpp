@@ -20,6 +20,7 @@ class SqlWriter {
   explicit SqlWriter(const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
     EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;");  // fixtures need no durability
   }
   ~SqlWriter() { sqlite3_close(db_); }
   SqlWriter(const SqlWriter&) = delete;
@@ -79,13 +80,13 @@ struct AttachmentRow {
 };
 
 struct MessageRow {
-  std::string guid;
-  std::optional<std::string> text;
-  std::optional<std::string> body;  // attributedBody, stored as a blob
+  std::string guid = {};
+  std::optional<std::string> text = std::nullopt;
+  std::optional<std::string> body = std::nullopt;  // attributedBody, stored as a blob
   std::int64_t handle_id = 0;
   bool from_me = false;
   std::int64_t date = 0;  // as Messages stores it: seconds or nanoseconds since 2001
-  std::vector<AttachmentRow> attachments;
+  std::vector<AttachmentRow> attachments = {};
   bool audio = false;
   std::int64_t date_edited = 0;
   std::int64_t date_retracted = 0;
