@@ -49,10 +49,10 @@ std::vector<AttachmentSummary> split_attachment_summary(std::string_view column)
     auto rec = column.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     AttachmentSummary s;
     auto a = rec.find('\x1f');
-    s.mime_type = std::string(rec.substr(0, a));
+    s.mime = std::string(rec.substr(0, a));
     if (a != std::string_view::npos) {
       auto b = rec.find('\x1f', a + 1);
-      s.name = std::string(rec.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1));
+      s.display_name = std::string(rec.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1));
       if (b != std::string_view::npos) s.file_name = std::string(rec.substr(b + 1));
     }
     out.push_back(std::move(s));

@@ -11,8 +11,8 @@ std::string handle_key(std::string_view address, std::string_view region);
 bool is_image_file_name(std::string_view name);
 bool is_audio_file_name(std::string_view name);
 struct AttachmentSummary {
-  std::string mime_type;
-  std::optional<std::string> name;
+  std::string mime;
+  std::optional<std::string> display_name;
   std::optional<std::string> file_name;
 };
 std::vector<AttachmentSummary> split_attachment_summary(std::string_view column);

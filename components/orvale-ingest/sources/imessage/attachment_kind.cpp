@@ -15,19 +15,19 @@ bool media_type_is(std::string_view mime, std::string_view family) {
   return true;
 }
 
-std::string_view name_of(const AttachmentSummary& a) { return a.name ? std::string_view(*a.name) : std::string_view(); }
+std::string_view name_of(const AttachmentSummary& a) { return a.display_name ? std::string_view(*a.display_name) : std::string_view(); }
 
 }  // namespace
 
 bool has_image_attachment(const std::vector<AttachmentSummary>& attachments) {
   return std::any_of(attachments.begin(), attachments.end(), [](const AttachmentSummary& a) {
-    return media_type_is(a.mime_type, "image/") || is_image_file_name(name_of(a));
+    return media_type_is(a.mime, "image/") || is_image_file_name(name_of(a));
   });
 }
 
 const AttachmentSummary* find_audio_attachment(const std::vector<AttachmentSummary>& attachments) {
   for (const auto& a : attachments) {
-    if (media_type_is(a.mime_type, "audio/") || is_audio_file_name(name_of(a))) return &a;
+    if (media_type_is(a.mime, "audio/") || is_audio_file_name(name_of(a))) return &a;
   }
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "orvale-ingest/sources/imessage/index.hpp"
 #include "orvale-ingest/sources/imessage/plist.hpp"
 
 namespace orvale::ingest {
@@ -109,6 +110,15 @@ std::vector<fs::path> backup_address_book_path(const PhoneBackup& backup) {
   auto path = backup_file_path(backup, "HomeDomain", "Library/AddressBook/AddressBook.sqlitedb");
   if (!regular_file_exists(path)) return {};
   return {std::move(path)};
+}
+
+sqlite::Result<MessagesSource> open_backup_messages(const PhoneBackup& backup, bool with_contacts,
+                                                    std::string_view region) {
+  const auto address_books = with_contacts ? backup_address_book_path(backup) : std::vector<fs::path>{};
+  auto source = load_messages_index(backup_messages_path(backup), address_books, region);
+  if (!source) return source;
+  source->backup = backup;
+  return source;
 }
 
 }  // namespace orvale::ingest

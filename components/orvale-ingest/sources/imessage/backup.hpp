@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvale-ingest/sources/imessage/environment.hpp"
+#include "orvale-ingest/sources/imessage/messages_source.hpp"
 #include "orvale-ingest/sources/imessage/phone_backup.hpp"
 
 namespace orvale::ingest {
@@ -34,5 +35,10 @@ std::filesystem::path backup_messages_path(const PhoneBackup& backup);
 
 // The phone's Address Book database when the backup holds it as a regular file, else nothing.
 std::vector<std::filesystem::path> backup_address_book_path(const PhoneBackup& backup);
+
+// The backup's Messages database indexed as a `MessagesSource` that carries the backup, with the
+// phone's Address Book when `with_contacts`. Fails as `load_messages_index` fails.
+sqlite::Result<MessagesSource> open_backup_messages(const PhoneBackup& backup, bool with_contacts,
+                                                    std::string_view region);
 
 }  // namespace orvale::ingest

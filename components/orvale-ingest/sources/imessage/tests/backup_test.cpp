@@ -5,6 +5,7 @@
 #include "orvale-ingest/sources/imessage/backup.hpp"
 #include "orvale-ingest/sources/imessage/plist.hpp"
 #include "orvale-ingest/sources/imessage/tests/backup_fixture.hpp"
+#include "orvale-ingest/sources/imessage/tests/chat_db_fixture.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -136,6 +137,36 @@ TEST(BackupAddressBookPath, OnlyAnExistingRegularFile) {
   fs::remove(expected);
   testing::write_file(expected, "db");
   EXPECT_EQ(backup_address_book_path(backup), std::vector<fs::path>{expected});
+}
+
+TEST(OpenBackupMessages, IndexesTheBackupsDatabaseWithOrWithoutItsContacts) {
+  TempFolder root;
+  make_backup(root / "dev", {.last_backup = kMay, .sms_db = false});
+  {
+    testing::ChatDb sms(root / "dev" / "3d" / testing::kSmsDbHash);
+    sms.handle(1, "+15551234567");
+  }
+  testing::write_address_book(root / "dev" / "31" / testing::kAddressBookHash, testing::AddressBookLayout::iphone,
+                              {testing::ContactRow{5, "Ann", {}, {}, {"+1 555 123 4567"}, {}}});
+  const auto backup = read_backup(root / "dev");
+  ASSERT_TRUE(backup);
+
+  auto with = open_backup_messages(*backup, true, "US");
+  ASSERT_TRUE(with);
+  EXPECT_EQ(with->backup, backup);
+  EXPECT_EQ(with->handles->at(1).person, "record:0:5");
+  EXPECT_EQ(*with->names, (NameMap{{"record:0:5", "Ann"}}));
+  EXPECT_EQ(reopen_messages_source(*with)->backup, backup);
+
+  auto without = open_backup_messages(*backup, false, "US");
+  ASSERT_TRUE(without);
+  EXPECT_EQ(without->handles->at(1).person, "handle:tel:+15551234567");
+  EXPECT_TRUE(without->names->empty());
+
+  fs::remove(root / "dev" / "3d" / testing::kSmsDbHash);
+  const auto gone = open_backup_messages(*backup, true, "US");
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.error().kind(), IngestError::Kind::NotFound);
 }
 
 }  // namespace
