@@ -225,8 +225,9 @@ sqlite::Result<Conversation> read_imessage_conversation(const MessagesSource& so
     if (auto read = reader.read(stmt->row(), messages, counters); !read) return std::unexpected(read.error());
   }
   if (messages.empty()) return std::unexpected(IngestError::EmptyConversation{});
-  std::stable_sort(messages.begin(), messages.end(),
-                   [](const Message& a, const Message& b) { return a.sent_at < b.sent_at; });
+  const auto by_time = [](const Message& a, const Message& b) { return a.sent_at < b.sent_at; };
+  // Row order is nearly always time order already; sorting then would only move every message.
+  if (!std::is_sorted(messages.begin(), messages.end(), by_time)) std::stable_sort(messages.begin(), messages.end(), by_time);
 
   auto tally = tally_reactions(source, *chats, range, people);
   if (!tally) return std::unexpected(tally.error());
