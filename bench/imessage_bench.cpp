@@ -79,9 +79,49 @@ class GeneratedDb {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
   const fs::path& path() const { return path_; }
+  fs::path address_book() const { return fs::path(path_.string() + ".abcddb"); }
 
  private:
+  // A Mac Address Book holding most of the handles' people, one phone number or address each,
+  // written the way people type them.
+  void generate_address_book() {
+    sqlite3* db = nullptr;
+    sqlite3_open(address_book().c_str(), &db);
+    exec(db,
+         "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
+         "CREATE TABLE ZABCDRECORD (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, ZFIRSTNAME VARCHAR, ZLASTNAME VARCHAR, "
+         "ZORGANIZATION VARCHAR);"
+         "CREATE TABLE ZABCDPHONENUMBER (Z_PK INTEGER PRIMARY KEY, ZOWNER INTEGER, ZFULLNUMBER VARCHAR, ZLABEL VARCHAR);"
+         "CREATE TABLE ZABCDEMAILADDRESS (Z_PK INTEGER PRIMARY KEY, ZOWNER INTEGER, ZADDRESS VARCHAR, ZLABEL VARCHAR);");
+    Insert record(db, "INSERT INTO ZABCDRECORD (Z_PK, ZFIRSTNAME, ZLASTNAME) VALUES (?, ?, ?)");
+    Insert phone(db, "INSERT INTO ZABCDPHONENUMBER (ZOWNER, ZFULLNUMBER) VALUES (?, ?)");
+    Insert email(db, "INSERT INTO ZABCDEMAILADDRESS (ZOWNER, ZADDRESS) VALUES (?, ?)");
+    for (int h = 1; h <= kHandles; ++h) {
+      if (h % 5 == 0) continue;  // not everyone is a contact
+      const std::string first = "First" + std::to_string(h);
+      sqlite3_bind_int(record.stmt, 1, h);
+      sqlite3_bind_text(record.stmt, 2, first.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(record.stmt, 3, "Last", -1, SQLITE_STATIC);
+      record.done();
+      if (h % 3 == 0) {
+        const std::string address = "Person" + std::to_string(h) + "@Example.com";
+        sqlite3_bind_int(email.stmt, 1, h);
+        sqlite3_bind_text(email.stmt, 2, address.c_str(), -1, SQLITE_TRANSIENT);
+        email.done();
+      } else {
+        const std::string number = std::to_string(1'000'000 + h);
+        const std::string typed = "(555) " + number.substr(0, 3) + "-" + number.substr(3);
+        sqlite3_bind_int(phone.stmt, 1, h);
+        sqlite3_bind_text(phone.stmt, 2, typed.c_str(), -1, SQLITE_TRANSIENT);
+        phone.done();
+      }
+    }
+    exec(db, "COMMIT;");
+    sqlite3_close(db);
+  }
+
   void generate() {
+    generate_address_book();
     sqlite3* db = nullptr;
     sqlite3_open(path_.c_str(), &db);
     exec(db,
@@ -233,6 +273,16 @@ void BM_LoadMessagesIndex(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadMessagesIndex)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMessagesIndexWithContacts(benchmark::State& state) {
+  const auto& db = generated();
+  for (auto _ : state) {
+    auto source = load_messages_index(db.path(), {db.address_book()}, "US");
+    if (!source) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(source);
+  }
+}
+BENCHMARK(BM_LoadMessagesIndexWithContacts)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLargeConversation(benchmark::State& state) {
   const auto& db = generated();

@@ -19,14 +19,17 @@ sqlite::Result<bool> column_exists(const MessagesSource& source, std::string_vie
 }
 
 sqlite::Result<std::vector<std::string>> table_columns(const MessagesSource& source, std::string_view table) {
+  // The table name is bound, never written into the statement.
+  auto stmt = sqlite::Statement::prepare(source.connection.get(), "SELECT name FROM pragma_table_info(?1)");
+  if (!stmt) return std::unexpected(stmt.error());
+  if (auto s = stmt->bind_text(1, table); !s) return std::unexpected(s.error());
   std::vector<std::string> names;
-  const std::string sql = "SELECT name FROM pragma_table_info('" + std::string(table) + "')";
-  auto done = sqlite::for_each_row(source.connection.get(), sql, [&](const sqlite::Row& row) -> sqlite::Result<void> {
-    names.push_back(row.optional_text(0).value_or(""));
-    return {};
-  });
-  if (!done) return std::unexpected(done.error());
-  return names;
+  for (;;) {
+    auto more = stmt->step();
+    if (!more) return std::unexpected(more.error());
+    if (!*more) return names;
+    names.push_back(stmt->row().optional_text(0).value_or(""));
+  }
 }
 
 }  // namespace orvale::ingest

@@ -52,7 +52,7 @@ sqlite::Result<MessagesSource> reopen_messages_source(const MessagesSource& sour
 // Whether the table `message` has the column `name`.
 sqlite::Result<bool> column_exists(const MessagesSource& source, std::string_view name);
 
-// The columns of `table`, in SQLite's order. `table` is written into the statement: fixed names only.
+// The columns of `table`, in SQLite's order; none for a table that does not exist.
 sqlite::Result<std::vector<std::string>> table_columns(const MessagesSource& source, std::string_view table);
 
 }  // namespace orvale::ingest

@@ -72,6 +72,7 @@ TEST(ColumnProbes, AnswerFromTheMessageTable) {
   EXPECT_EQ(column_exists(source, "x' OR '1'='1"), false);
   EXPECT_EQ(table_columns(source, "message"), (std::vector<std::string>{"ROWID", "text", "date_retracted"}));
   EXPECT_EQ(table_columns(source, "attachment"), std::vector<std::string>{});
+  EXPECT_EQ(table_columns(source, "message') UNION SELECT 'x"), std::vector<std::string>{});
 }
 
 TEST(ReopenMessagesSource, SharesTheMapsAndOwnsANewConnection) {
