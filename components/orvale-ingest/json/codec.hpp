@@ -40,6 +40,19 @@ inline std::unexpected<JsonError> eof_value(const TextReader& rd) {
 
 inline bool starts_number(char c) { return c == '-' || (c >= '0' && c <= '9'); }
 
+// Reads an object (`object`) or array whose opening bracket is next: the nesting budget, `body` for
+// the members or elements, then the closing bracket. A failure raised without a position gets the
+// one after the closing bracket.
+template <class Body> Status read_enclosed(TextReader& rd, bool object, Body&& body) {
+  if (auto s = rd.enter(); !s) return s;
+  rd.eat();
+  Status ret = body();
+  rd.leave();
+  const Status end = object ? rd.end_map() : rd.end_seq();
+  if (!ret) return err(rd.fix(ret.error()));
+  return end;
+}
+
 }  // namespace detail
 
 struct BoolCodec {
@@ -231,14 +244,7 @@ template <class C> struct SeqCodec {
     const auto c = rd.peek_ws();
     if (!c) return detail::eof_value(rd);
     if (*c != '[') return detail::err(rd.peek_invalid_type("a sequence"));
-    if (auto s = rd.enter(); !s) return s;
-    rd.eat();
-    Status ret = elements(rd, out);
-    rd.leave();
-    const Status end = rd.end_seq();
-    if (!ret) return detail::err(rd.fix(ret.error()));
-    if (!end) return end;
-    return {};
+    return detail::read_enclosed(rd, false, [&] { return elements(rd, out); });
   }
   static Status read(ContentRef v, value_type& out) {
     if (v.kind() != ContentNode::Kind::Array) return detail::err(invalid_type(v.unexpected(), "a sequence"));
@@ -280,14 +286,7 @@ template <class T, class C0, class C1, class Expect> struct Tuple2Codec {
     const auto c = rd.peek_ws();
     if (!c) return detail::eof_value(rd);
     if (*c != '[') return detail::err(rd.peek_invalid_type(Expect::value));
-    if (auto s = rd.enter(); !s) return s;
-    rd.eat();
-    Status ret = elements(rd, out);
-    rd.leave();
-    const Status end = rd.end_seq();
-    if (!ret) return detail::err(rd.fix(ret.error()));
-    if (!end) return end;
-    return {};
+    return detail::read_enclosed(rd, false, [&] { return elements(rd, out); });
   }
   static Status read(ContentRef v, T& out) {
     if (v.kind() != ContentNode::Kind::Array) return detail::err(invalid_type(v.unexpected(), Expect::value));
@@ -334,14 +333,7 @@ template <class C> struct MapCodec {
     const auto c = rd.peek_ws();
     if (!c) return detail::eof_value(rd);
     if (*c != '{') return detail::err(rd.peek_invalid_type("a map"));
-    if (auto s = rd.enter(); !s) return s;
-    rd.eat();
-    Status ret = members(rd, out);
-    rd.leave();
-    const Status end = rd.end_map();
-    if (!ret) return detail::err(rd.fix(ret.error()));
-    if (!end) return end;
-    return {};
+    return detail::read_enclosed(rd, true, [&] { return members(rd, out); });
   }
   static Status read(ContentRef v, value_type& out) {
     if (v.kind() != ContentNode::Kind::Object) return detail::err(invalid_type(v.unexpected(), "a map"));
@@ -369,13 +361,10 @@ template <class C> struct MapCodec {
     out.clear();
     bool first = true;
     for (;;) {
-      auto more = rd.has_next_key(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) return {};
-      rd.eat();
-      auto key = rd.parse_str();
+      auto key = rd.next_key(first);
       if (!key) return detail::err(key.error());
-      std::string k(*key);
+      if (!*key) return {};
+      std::string k(**key);
       if (auto s = rd.parse_object_colon(); !s) return s;
       typename C::value_type value{};
       if (auto s = C::read(rd, value); !s) return s;
@@ -546,14 +535,7 @@ template <class R> struct RecordCodec {
     if (!c) return detail::eof_value(rd);
     if (*c != '{' && *c != '[') return detail::err(rd.peek_invalid_type(Def::expecting));
     const bool object = *c == '{';
-    if (auto s = rd.enter(); !s) return s;
-    rd.eat();
-    Status ret = object ? read_members(rd, out) : read_elements(rd, out);
-    rd.leave();
-    const Status end = object ? rd.end_map() : rd.end_seq();
-    if (!ret) return detail::err(rd.fix(ret.error()));
-    if (!end) return end;
-    return {};
+    return detail::read_enclosed(rd, object, [&] { return object ? read_members(rd, out) : read_elements(rd, out); });
   }
 
   static Status read(ContentRef v, R& out) {
@@ -595,14 +577,12 @@ template <class R> struct RecordCodec {
     bool first = true;
     std::uint32_t seen = 0;
     for (;;) {
-      auto more = rd.has_next_key(first);
-      if (!more) return detail::err(more.error());
-      if (!*more) break;
-      rd.eat();
-      auto key = rd.parse_str();
-      if (!key) return detail::err(key.error());
-      const int idx = find(*key);
-      if (idx >= 0 && (seen & (1u << idx))) return detail::err(duplicate_field(*key));
+      auto next = rd.next_key(first);
+      if (!next) return detail::err(next.error());
+      if (!*next) break;
+      const std::string_view key = **next;
+      const int idx = find(key);
+      if (idx >= 0 && (seen & (1u << idx))) return detail::err(duplicate_field(key));
       if (auto s = rd.parse_object_colon(); !s) return s;
       if (idx < 0) {
         if (auto s = rd.ignore_value(); !s) return s;

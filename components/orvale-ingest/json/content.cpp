@@ -53,17 +53,16 @@ Result<ContentNode> ContentTree::parse_value(TextReader& reader) {
   return parse(reader, pending);
 }
 
-namespace {
-
-ContentNode string_node(std::string_view s) {
+ContentNode ContentTree::string_node(const TextReader& reader, std::string_view s) {
+  const std::string_view in = reader.input();
+  const bool views_input = s.data() >= in.data() && s.data() < in.data() + in.size();
   ContentNode n;
   n.kind = ContentNode::Kind::String;
-  n.text = s.data();
-  n.size = static_cast<std::uint32_t>(s.size());
+  const std::string_view kept = views_input ? s : keep(s);
+  n.text = kept.data();
+  n.size = static_cast<std::uint32_t>(kept.size());
   return n;
 }
-
-}  // namespace
 
 Result<ContentNode> ContentTree::parse(TextReader& rd, std::vector<ContentNode>& pending) {
   const auto c = rd.peek_ws();
@@ -89,8 +88,7 @@ Result<ContentNode> ContentTree::parse(TextReader& rd, std::vector<ContentNode>&
       rd.eat();
       auto s = rd.parse_str();
       if (!s) return std::unexpected(s.error());
-      const bool views_input = s->data() >= rd.input().data() && s->data() < rd.input().data() + rd.input().size();
-      return string_node(views_input ? *s : keep(*s));
+      return string_node(rd, *s);
     }
     case '-': case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
       auto num = rd.parse_number();
@@ -129,15 +127,10 @@ Result<ContentNode> ContentTree::parse(TextReader& rd, std::vector<ContentNode>&
       bool first = true;
       std::size_t count = 0;
       for (;;) {
-        auto more = rd.has_next_key(first);
-        if (!more) return std::unexpected(more.error());
-        if (!*more) break;
-        rd.eat();
-        auto key = rd.parse_str();
+        auto key = rd.next_key(first);
         if (!key) return std::unexpected(key.error());
-        const bool views_input =
-            key->data() >= rd.input().data() && key->data() < rd.input().data() + rd.input().size();
-        pending.push_back(string_node(views_input ? *key : keep(*key)));
+        if (!*key) break;
+        pending.push_back(string_node(rd, **key));
         if (auto s = rd.parse_object_colon(); !s) return std::unexpected(s.error());
         auto child = parse(rd, pending);
         if (!child) return child;

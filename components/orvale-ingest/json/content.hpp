@@ -64,6 +64,8 @@ class ContentTree {
 
   // Keeps a decoded string alive as long as the tree.
   std::string_view keep(std::string_view s);
+  // A string node for text the reader just gave: viewing the input, or kept when it was decoded.
+  ContentNode string_node(const TextReader& reader, std::string_view s);
 
   // Moves `count` pending nodes from the end of `pending` into the tree; gives the index of the first.
   std::size_t store(std::vector<ContentNode>& pending, std::size_t count);

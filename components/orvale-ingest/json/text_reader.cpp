@@ -85,6 +85,32 @@ struct StopTable {
 };
 constexpr StopTable kStop;
 
+// Index of the first byte at or after `i` that ends a plain run in a string (a quote, a backslash
+// or a control character), eight bytes at a time; `n` when there is none. `high` collects whether
+// any byte above 0x7F was passed, so that pure ASCII runs skip the UTF-8 check.
+std::size_t skip_plain(const char* data, std::size_t i, std::size_t n, bool& high) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  std::uint64_t seen_high = 0;
+  while (n - i >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    const std::uint64_t quote = w ^ (ones * '"');
+    const std::uint64_t slash = w ^ (ones * '\\');
+    // A byte is zero in x exactly when (x - 1) sets its high bit and x's own high bit is clear.
+    const std::uint64_t stop = ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | ((w - ones * 0x20) & ~w);
+    if (stop & highs) break;
+    seen_high |= w;
+    i += 8;
+  }
+  while (i < n && !kStop.stop[static_cast<unsigned char>(data[i])]) {
+    seen_high |= static_cast<unsigned char>(data[i]);
+    ++i;
+  }
+  if (seen_high & highs) high = true;
+  return i;
+}
+
 }  // namespace
 
 double parse_double(std::string_view text) noexcept {
@@ -194,15 +220,16 @@ Result<std::string_view> TextReader::parse_str() {
   const std::size_t n = in_.size();
   std::size_t start = pos_;
   bool copied = false;
+  bool high = false;
   for (;;) {
-    while (pos_ < n && !kStop.stop[static_cast<unsigned char>(data[pos_])]) ++pos_;
+    pos_ = skip_plain(data, pos_, n, high);
     if (pos_ >= n) return std::unexpected(error(Syntax::EofWhileParsingString));
     const char c = data[pos_];
     if (c == '"') {
       std::string_view run(data + start, pos_ - start);
       ++pos_;
       if (!copied) {
-        if (!utf8::is_valid(run)) return std::unexpected(error(Syntax::InvalidUnicodeCodePoint));
+        if (high && !utf8::is_valid(run)) return std::unexpected(error(Syntax::InvalidUnicodeCodePoint));
         return run;
       }
       scratch_.append(run);
@@ -227,8 +254,9 @@ Result<std::string_view> TextReader::parse_str() {
 
 Status TextReader::ignore_str() {
   const std::size_t n = in_.size();
+  bool high = false;
   for (;;) {
-    while (pos_ < n && !kStop.stop[static_cast<unsigned char>(in_[pos_])]) ++pos_;
+    pos_ = skip_plain(in_.data(), pos_, n, high);
     if (pos_ >= n) return std::unexpected(error(Syntax::EofWhileParsingString));
     const char c = in_[pos_++];
     if (c == '"') return {};
@@ -390,11 +418,9 @@ Status TextReader::ignore_value() {
       eat();
       bool first = true;
       for (;;) {
-        auto more = has_next_key(first);
-        if (!more) return std::unexpected(more.error());
-        if (!*more) break;
-        eat();
-        if (auto s = parse_str(); !s) return std::unexpected(s.error());
+        auto key = next_key(first);
+        if (!key) return std::unexpected(key.error());
+        if (!*key) break;
         if (auto s = parse_object_colon(); !s) return s;
         if (auto s = ignore_value(); !s) return s;
       }
@@ -438,6 +464,16 @@ Result<bool> TextReader::has_next_key(bool& first) {
   if (*d == '"') return true;
   if (*d == '}') return std::unexpected(peek_error(Syntax::TrailingComma));
   return std::unexpected(peek_error(Syntax::KeyMustBeAString));
+}
+
+Result<std::optional<std::string_view>> TextReader::next_key(bool& first) {
+  auto more = has_next_key(first);
+  if (!more) return std::unexpected(more.error());
+  if (!*more) return std::optional<std::string_view>();
+  eat();
+  auto key = parse_str();
+  if (!key) return std::unexpected(key.error());
+  return std::optional<std::string_view>(*key);
 }
 
 Status TextReader::parse_object_colon() {

@@ -105,6 +105,8 @@ class TextReader {
   // Sequence and map access, after the opening bracket was eaten. `first` tracks the first element.
   Result<bool> has_next_element(bool& first);
   Result<bool> has_next_key(bool& first);
+  // The next member's decoded key (read up to, not including, the colon), or nothing at the '}'.
+  Result<std::optional<std::string_view>> next_key(bool& first);
   Status parse_object_colon();
   Status end_seq();
   Status end_map();

@@ -6,6 +6,7 @@
 
 #include "orvale-ingest/model/conversation.hpp"
 #include "orvale-ingest/model/conversation_ref.hpp"
+#include "orvale-ingest/json/tagged.hpp"
 
 namespace orvale::ingest {
 
@@ -57,12 +58,14 @@ template <> struct RecordDef<StoredImport> {
   };
 };
 
-// Internally tagged on `kind`: the tag stands beside the variant's members.
-struct StoredSourceCodec {
-  using value_type = StoredSource;
-  static Status read(TextReader& rd, StoredSource& out);
-  static void write(Writer& w, const StoredSource& source);
+template <> struct InternalDef<StoredSource> {
+  static constexpr std::string_view expecting = "internally tagged enum StoredSource";
+  static constexpr std::string_view tag = "kind";
+  static constexpr std::array names{std::string_view("imessage"), std::string_view("import")};
+  static std::size_t variant_of(const StoredSource& s) { return s.index(); }
+  static Status read_variant(std::size_t variant, ContentRef members, StoredSource& out);
+  static void write_members(Writer& w, const StoredSource& s);
 };
-template <> struct DefaultCodec<StoredSource> { using type = StoredSourceCodec; };
+template <> struct DefaultCodec<StoredSource> { using type = InternalCodec<StoredSource>; };
 
 }  // namespace orvale::ingest::json

@@ -88,6 +88,29 @@ std::string to_valid_lossy(std::string_view bytes) {
   return out;
 }
 
+CodePoint decode_multibyte(std::string_view bytes, std::size_t pos) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + pos;
+  const auto* end = reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size();
+  std::size_t bad = 1;
+  const std::size_t n = sequence_length(p, end, &bad);
+  switch (n) {
+    case 1: return {p[0], 1};
+    case 2: return {static_cast<char32_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F)), 2};
+    case 3: return {static_cast<char32_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)), 3};
+    case 4:
+      return {static_cast<char32_t>(((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) |
+                                    (p[3] & 0x3F)),
+              4};
+    default: return {U'\uFFFD', static_cast<std::uint32_t>(bad)};
+  }
+}
+
+std::size_t count_code_points(std::string_view bytes) noexcept {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += decode_at(bytes, i).length) ++n;
+  return n;
+}
+
 void append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

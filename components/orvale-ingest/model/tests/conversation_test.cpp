@@ -110,6 +110,8 @@ TEST(ConversationRead, TextErrors) {
        "invalid type: floating point `1.0`, expected i64 at line 1 column 100"},
       {R"({"source":"sms","participants":[],"messages":[]} x)", "trailing characters at line 1 column 50"},
       {"7", "invalid type: integer `7`, expected struct Conversation at line 1 column 1"},
+      {R"({"x":{"deep":[1,{"a":[]}]},"source":"sms","participants":[],"messages":[],"y":[1,}})",
+       "expected value at line 1 column 82"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_text(parse_conversation_json(c.input)), c.error) << c.input;
 }

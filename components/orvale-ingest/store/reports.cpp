@@ -1,0 +1,61 @@
+#include "orvale-ingest/store/reports.hpp"
+
+#include <algorithm>
+
+#include "orvale-ingest/text/utf8.hpp"
+
+namespace orvale::ingest {
+namespace {
+
+constexpr std::string_view kExtension = ".bin";
+
+std::filesystem::path report_path(const EncryptedStore& store, std::string_view name) {
+  return store.folder() / (std::string(name) + std::string(kExtension));
+}
+
+std::unexpected<IngestError> bad_name() { return std::unexpected(store_error("bad report name")); }
+
+}  // namespace
+
+bool is_report_name(std::string_view name) noexcept {
+  if (name.empty() || name.size() > 128) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+std::expected<std::optional<std::string>, IngestError> read_report(const EncryptedStore& store, std::string_view name) {
+  if (!is_report_name(name)) return bad_name();
+  auto text = open_file(store, report_path(store, name), name);
+  if (!text || !utf8::is_valid(*text)) return std::nullopt;
+  return text;
+}
+
+std::expected<void, IngestError> write_report(const EncryptedStore& store, std::string_view name, std::string_view text) {
+  if (!is_report_name(name)) return bad_name();
+  return store.locked([&] { return seal_to_file(store, report_path(store, name), text, name); });
+}
+
+std::expected<void, IngestError> remove_report(const EncryptedStore& store, std::string_view name) {
+  if (!is_report_name(name)) return bad_name();
+  return store.locked([&] { return remove_store_file(store, report_path(store, name)); });
+}
+
+std::expected<std::vector<std::string>, IngestError> list_reports(const EncryptedStore& store) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(store.folder(), ec);
+  if (ec == std::errc::no_such_file_or_directory) return names;
+  if (ec) return std::unexpected(store_error(ec));
+  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;  // the rest of the listing cannot be read; what was read stands
+    const std::string file = utf8::to_valid_lossy(it->path().filename().native());
+    if (!file.ends_with(kExtension)) continue;
+    const std::string_view stem = std::string_view(file).substr(0, file.size() - kExtension.size());
+    if (is_report_name(stem)) names.emplace_back(stem);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace orvale::ingest

@@ -1,0 +1,305 @@
+#include "orvale-ingest/text/html.hpp"
+
+#include <array>
+#include <cstring>
+#include <cstdint>
+#include <optional>
+
+#include "orvale-ingest/text/unicode_properties.hpp"
+#include "orvale-ingest/text/utf8.hpp"
+
+// The passes are the patterns
+//   (?is)<head\b.*?</head\s*>|<style\b.*?</style\s*>|<script\b.*?</script\s*>
+//   (?i)<br\s*/?>|</(p|div|h[1-6]|li|tr|blockquote|section|article)\s*>
+//   (?s)<[^>]*>
+// read with Unicode classes (\s, \b) and Unicode case folding, written as scanners: a backtracking
+// engine takes quadratic time on the lazy first pattern when closing tags are missing, and these
+// routines may not fail.
+namespace orvale::ingest {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Unicode \s: White_Space and U+180E, which the horizontal-space class still holds.
+bool is_space(char32_t c) noexcept { return c == 0x180E || unicode::is_white_space(c); }
+
+// Unicode \w: letters, numbers and "_".
+bool is_word(char32_t c) noexcept { return c == U'_' || unicode::is_letter(c) || unicode::is_number(c); }
+
+// Matches one lower-case ASCII letter of a tag name at `i` under Unicode case folding, where "s"
+// also matches U+017F LONG S and "k" U+212A KELVIN SIGN. Gives the byte after it, or npos.
+std::size_t match_letter(std::string_view s, std::size_t i, char letter) noexcept {
+  if (i >= s.size()) return npos;
+  const char c = s[i];
+  if (c == letter || (letter >= 'a' && letter <= 'z' && c == letter - ('a' - 'A'))) return i + 1;
+  if (letter == 's' && s.substr(i, 2) == "\xC5\xBF") return i + 2;
+  if (letter == 'k' && s.substr(i, 3) == "\xE2\x84\xAA") return i + 3;
+  return npos;
+}
+
+// Matches `name` (lower-case ASCII) at `i` without regard to case; the byte after it, or npos.
+std::size_t match_name(std::string_view s, std::size_t i, std::string_view name) noexcept {
+  for (const char letter : name) {
+    i = match_letter(s, i, letter);
+    if (i == npos) return npos;
+  }
+  return i;
+}
+
+std::size_t skip_spaces(std::string_view s, std::size_t i) noexcept {
+  while (i < s.size()) {
+    const auto cp = utf8::decode_at(s, i);
+    if (!is_space(cp.value)) break;
+    i += cp.length;
+  }
+  return i;
+}
+
+// `\s*>` at `i`: the byte after the ">", or npos.
+std::size_t match_tag_end(std::string_view s, std::size_t i) noexcept {
+  i = skip_spaces(s, i);
+  return i < s.size() && s[i] == '>' ? i + 1 : npos;
+}
+
+// Whether the byte at `i` can begin a match of `letter` (its two ASCII cases, or the lead byte of
+// the one other character that folds to it): a cheap test before the full comparison.
+bool may_start(std::string_view s, std::size_t i, char letter) noexcept {
+  if (i >= s.size()) return false;
+  const char c = static_cast<char>(s[i] | 0x20);
+  return c == letter || (letter == 's' && s[i] == '\xC5') || (letter == 'k' && s[i] == '\xE2');
+}
+
+// Every pass replaces what it matches by something no longer (a tag by "\n\n" or nothing, a
+// reference by at most four bytes), so each rewrites its buffer in place, left to right: the write
+// position never passes the read position, and nothing ahead of the read position changes.
+class Compactor {
+ public:
+  explicit Compactor(std::string& buffer) noexcept : buffer_(buffer) {}
+
+  // Replaces [begin, end) by `replacement`, which is not longer.
+  void replace(std::size_t begin, std::size_t end, std::string_view replacement = {}) noexcept {
+    keep_until(begin);
+    if (!replacement.empty()) std::memcpy(buffer_.data() + write_, replacement.data(), replacement.size());
+    write_ += replacement.size();
+    read_ = end;
+  }
+
+  void finish() noexcept {
+    keep_until(buffer_.size());
+    buffer_.resize(write_);
+  }
+
+ private:
+  void keep_until(std::size_t i) noexcept {
+    if (write_ != read_) std::memmove(buffer_.data() + write_, buffer_.data() + read_, i - read_);
+    write_ += i - read_;
+    read_ = i;
+  }
+
+  std::string& buffer_;
+  std::size_t write_ = 0;
+  std::size_t read_ = 0;
+};
+
+// ---- Pass 1: head, style and script elements ----
+
+struct Hidden {
+  std::string_view name;
+  // The first closing tag found at or after `searched_from`: [close_begin, close_end), or none.
+  std::size_t searched_from = npos;
+  std::size_t close_begin = npos;
+  std::size_t close_end = npos;
+
+  // The first `</name\s*>` that starts at or after `from`. Callers ask with growing `from`, so one
+  // remembered answer serves every later question until `from` passes it: linear overall.
+  std::optional<std::size_t> close_after(std::string_view s, std::size_t from) {
+    if (searched_from == npos || from < searched_from || (close_begin != npos && close_begin < from)) {
+      searched_from = from;
+      close_begin = close_end = npos;
+      for (std::size_t k = s.find("</", from); k != npos; k = s.find("</", k + 1)) {
+        const std::size_t after_name = match_name(s, k + 2, name);
+        if (after_name == npos) continue;
+        const std::size_t end = match_tag_end(s, after_name);
+        if (end == npos) continue;
+        close_begin = k;
+        close_end = end;
+        break;
+      }
+    }
+    if (close_begin == npos) return std::nullopt;
+    return close_end;
+  }
+};
+
+void remove_hidden_elements(std::string& buffer) {
+  const std::string_view s = buffer;
+  std::array<Hidden, 3> kinds{Hidden{"head"}, Hidden{"style"}, Hidden{"script"}};
+  Compactor out(buffer);
+  std::size_t i = 0;
+  while ((i = s.find('<', i)) != npos) {
+    std::optional<std::size_t> element_end;
+    for (Hidden& kind : kinds) {
+      if (!may_start(s, i + 1, kind.name[0])) continue;
+      const std::size_t after_name = match_name(s, i + 1, kind.name);
+      if (after_name == npos) continue;
+      if (after_name < s.size() && is_word(utf8::decode_at(s, after_name).value)) continue;  // \b
+      element_end = kind.close_after(s, after_name);
+      if (element_end) break;
+    }
+    if (!element_end) {
+      ++i;
+      continue;
+    }
+    out.replace(i, *element_end);
+    i = *element_end;
+  }
+  out.finish();
+}
+
+// ---- Pass 2: line breaks ----
+
+constexpr std::string_view kBlockNames[] = {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "tr",
+                                            "blockquote", "section", "article"};
+
+// The end of a line-break tag at `i` (which holds "<"), or npos.
+std::size_t match_line_break(std::string_view s, std::size_t i) noexcept {
+  if (may_start(s, i + 1, 'b')) {
+    if (std::size_t after = match_name(s, i + 1, "br"); after != npos) {
+      after = skip_spaces(s, after);
+      if (after < s.size() && s[after] == '/') ++after;
+      if (after < s.size() && s[after] == '>') return after + 1;
+    }
+  }
+  if (i + 2 < s.size() && s[i + 1] == '/') {
+    for (const std::string_view name : kBlockNames) {
+      if (!may_start(s, i + 2, name[0])) continue;
+      const std::size_t after = match_name(s, i + 2, name);
+      if (after == npos) continue;
+      const std::size_t end = match_tag_end(s, after);
+      if (end != npos) return end;
+    }
+  }
+  return npos;
+}
+
+void mark_line_breaks(std::string& buffer) {
+  const std::string_view s = buffer;
+  Compactor out(buffer);
+  std::size_t i = 0;
+  while ((i = s.find('<', i)) != npos) {
+    const std::size_t end = match_line_break(s, i);
+    if (end == npos) {
+      ++i;
+      continue;
+    }
+    out.replace(i, end, "\n\n");  // the shortest tag, "<br>", has four bytes
+    i = end;
+  }
+  out.finish();
+}
+
+// ---- Pass 3: every other tag ----
+
+void remove_tags(std::string& buffer) {
+  const std::string_view s = buffer;
+  Compactor out(buffer);
+  std::size_t i = 0;
+  while ((i = s.find('<', i)) != npos) {
+    const std::size_t close = s.find('>', i + 1);
+    if (close == npos) break;  // no ">" after this "<", so none after any later one either
+    out.replace(i, close + 1);
+    i = close + 1;
+  }
+  out.finish();
+}
+
+// ---- Character references ----
+
+bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) noexcept {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The digits of a numeric reference with an optional "+", as a Unicode scalar value.
+std::optional<char32_t> reference_number(std::string_view digits, unsigned base) noexcept {
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    const int d = base == 16 ? hex_value(c) : (is_digit(c) ? c - '0' : -1);
+    if (d < 0) return std::nullopt;
+    value = value * base + static_cast<unsigned>(d);
+    if (value > 0xFFFFFFFFu) return std::nullopt;  // must fit in 32 bits
+  }
+  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  return static_cast<char32_t>(value);
+}
+
+// What the reference `name` (between "&" and ";") stands for, written into `out` (four bytes at
+// most); its length, or 0 when it is none.
+std::size_t reference_text(std::string_view name, char* out) {
+  const auto put = [&](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
+  };
+  if (name == "lt") return put("<");
+  if (name == "gt") return put(">");
+  if (name == "amp") return put("&");
+  if (name == "quot") return put("\"");
+  if (name == "apos") return put("'");
+  if (name == "nbsp") return put("\xC2\xA0");
+  std::optional<char32_t> c;
+  if (name.starts_with("#x") || name.starts_with("#X")) {
+    c = reference_number(name.substr(2), 16);
+  } else if (name.starts_with('#')) {
+    c = reference_number(name.substr(1), 10);
+  }
+  if (!c) return 0;
+  std::string encoded;
+  utf8::append(encoded, *c);
+  return put(encoded);
+}
+
+// A reference is never shorter than what it stands for ("&#0;" is four bytes, "&#x10000;" nine).
+void decode_entities_in_place(std::string& buffer) {
+  constexpr std::size_t kLongestName = 10;
+  const std::string_view s = buffer;
+  Compactor out(buffer);
+  std::size_t i = 0;
+  while ((i = s.find('&', i)) != npos) {
+    const std::size_t semi = s.substr(i + 1, kLongestName + 1).find(';');
+    char text[4];
+    const std::size_t n = semi == npos ? 0 : reference_text(s.substr(i + 1, semi), text);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    const std::size_t end = i + 1 + semi + 1;
+    out.replace(i, end, std::string_view(text, n));
+    i = end;
+  }
+  out.finish();
+}
+
+}  // namespace
+
+std::string decode_html_entities(std::string_view text) {
+  std::string buffer(text);
+  decode_entities_in_place(buffer);
+  return buffer;
+}
+
+std::string html_to_plain_text(std::string_view html) {
+  std::string buffer(html);
+  remove_hidden_elements(buffer);
+  mark_line_breaks(buffer);
+  remove_tags(buffer);
+  decode_entities_in_place(buffer);
+  return buffer;
+}
+
+}  // namespace orvale::ingest

@@ -1,0 +1,70 @@
+#include "orvale-ingest/text/pattern.hpp"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <memory>
+
+#include "orvale-ingest/error/stop_program.hpp"
+
+namespace orvale::ingest {
+namespace {
+
+std::string error_text(int code) {
+  PCRE2_UCHAR buffer[256];
+  const int n = pcre2_get_error_message(code, buffer, sizeof buffer);
+  return n < 0 ? "regular expression error " + std::to_string(code)
+               : std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+}
+
+struct MatchDataDeleter {
+  void operator()(pcre2_match_data* data) const noexcept { pcre2_match_data_free(data); }
+};
+using MatchData = std::unique_ptr<pcre2_match_data, MatchDataDeleter>;
+
+}  // namespace
+
+std::optional<std::string_view> PatternMatch::group(std::string_view subject, std::size_t i) const {
+  if (i >= groups.size() || !groups[i]) return std::nullopt;
+  return subject.substr(groups[i]->begin, groups[i]->end - groups[i]->begin);
+}
+
+Pattern::Pattern(std::string_view source, std::string_view defect_message, std::uint32_t extra_options) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(),
+                        PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | PCRE2_MATCH_INVALID_UTF | extra_options,
+                        &error, &offset, nullptr);
+  if (code_ == nullptr) stop_program(defect_message);
+  // Without JIT (not built for every machine) the interpreter runs the same pattern.
+  pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+}
+
+Pattern::~Pattern() { pcre2_code_free(code_); }
+
+std::expected<bool, PatternError> Pattern::matches(std::string_view subject) const {
+  auto found = find(subject);
+  if (!found) return std::unexpected(std::move(found.error()));
+  return found->has_value();
+}
+
+std::expected<std::optional<PatternMatch>, PatternError> Pattern::find(std::string_view subject,
+                                                                       std::size_t start) const {
+  if (start > subject.size()) return std::optional<PatternMatch>{};
+  const MatchData data(pcre2_match_data_create_from_pattern(code_, nullptr));
+  if (!data) return std::unexpected(PatternError{PCRE2_ERROR_NOMEMORY, error_text(PCRE2_ERROR_NOMEMORY)});
+  const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0,
+                             data.get(), nullptr);
+  if (rc == PCRE2_ERROR_NOMATCH) return std::optional<PatternMatch>{};
+  if (rc < 0) return std::unexpected(PatternError{rc, error_text(rc)});
+  const std::uint32_t count = pcre2_get_ovector_count(data.get());
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  PatternMatch match;
+  match.groups.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (ovector[2 * i] != PCRE2_UNSET) match.groups[i] = PatternMatch::Span{ovector[2 * i], ovector[2 * i + 1]};
+  }
+  return std::optional<PatternMatch>{std::move(match)};
+}
+
+}  // namespace orvale::ingest

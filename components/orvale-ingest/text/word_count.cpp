@@ -1,0 +1,23 @@
+#include "orvale-ingest/text/word_count.hpp"
+
+#include "orvale-ingest/text/word_segments.hpp"
+
+namespace orvale::ingest {
+
+std::uint64_t count_text_words(std::string_view text) noexcept {
+  std::uint64_t words = 0;
+  bool segment_has_word = false;
+  word_break::Scanner scanner(text);
+  word_break::Step step{};
+  while (scanner.next(step)) {
+    if (step.boundary_before) {
+      words += segment_has_word;
+      segment_has_word = false;
+    }
+    segment_has_word |= (step.props & unicode::detail::kWordChar) != 0;
+    segment_has_word |= scanner.skip_letter_run() > 0;  // letters are word characters
+  }
+  return words + segment_has_word;
+}
+
+}  // namespace orvale::ingest

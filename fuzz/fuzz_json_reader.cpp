@@ -1,0 +1,36 @@
+// Feeds arbitrary bytes to the document readers. A read either fails cleanly or gives a record
+// whose written text reads back to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "orvale-ingest/json/value.hpp"
+#include "orvale-ingest/model/conversation.hpp"
+#include "orvale-ingest/model/store_index.hpp"
+#include "orvale-ingest/model/stored_source.hpp"
+
+namespace {
+
+using namespace orvale::ingest;
+
+template <class T, class Parse, class Write> void round_trip(std::string_view input, Parse parse, Write write) {
+  auto first = parse(input);
+  if (!first) return;
+  const std::string text = write(*first);
+  auto second = parse(text);
+  if (!second || write(*second) != text) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  (void)json::parse_json_value_bytes(input);
+  round_trip<Conversation>(input, parse_conversation_json, write_conversation_json);
+  round_trip<StoredSource>(input, parse_stored_source_json, serialize_stored_source);
+  round_trip<Message>(input, [](std::string_view t) { return deserialize_message(t); },
+                      [](const Message& m) { return json::to_json(m); });
+  round_trip<Index>(input, parse_chat_index, serialize_index);
+  return 0;
+}
