@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "orvale-ingest/text/file_kind.hpp"
+
 namespace orvale::ingest {
 namespace {
 

@@ -1,12 +1,11 @@
 #include "orvale-ingest/sources/imessage/backup.hpp"
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 
+#include "orvale-ingest/crypto/sha1.hpp"
 #include "orvale-ingest/sources/imessage/index.hpp"
 #include "orvale-ingest/sources/imessage/plist.hpp"
 
@@ -24,20 +23,6 @@ std::optional<std::uint64_t> modification_time(const fs::path& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || st.st_mtim.tv_sec < 0) return std::nullopt;
   return static_cast<std::uint64_t>(st.st_mtim.tv_sec);
-}
-
-std::string sha1_hex(std::string_view text) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha1(), nullptr);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(2 * length);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[digest[i] >> 4];
-    hex += kDigits[digest[i] & 0x0F];
-  }
-  return hex;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "orvale-ingest/sources/imessage/PENDING_shim.hpp"
 #include "orvale-ingest/sources/imessage/db.hpp"
+#include "orvale-ingest/text/handle_key.hpp"
 #include "orvale-ingest/sources/imessage/white_space.hpp"
 
 namespace orvale::ingest {

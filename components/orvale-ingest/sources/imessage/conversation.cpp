@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "orvale-ingest/sources/imessage/PENDING_shim.hpp"
 #include "orvale-ingest/sources/imessage/apple_time.hpp"
 #include "orvale-ingest/sources/imessage/attachment_kind.hpp"
 #include "orvale-ingest/sources/imessage/index.hpp"
@@ -12,7 +11,7 @@
 #include "orvale-ingest/sources/imessage/statements.hpp"
 #include "orvale-ingest/sources/imessage/typedstream.hpp"
 #include "orvale-ingest/sources/imessage/white_space.hpp"
-#include "orvale-ingest/text/utf8.hpp"
+#include "orvale-ingest/text/normalize.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -27,7 +26,7 @@ constexpr int handle = 0, from_me = 1, date = 2, type = 3;
 
 // Normalised and trimmed, as every stored message text is.
 std::string clean_text(std::string_view text) {
-  std::string normalized = utf8::is_valid(text) ? normalize_text(text) : normalize_text(utf8::to_valid_lossy(text));
+  std::string normalized = normalize_text(text);
   const auto trimmed = imessage::trim_white_space(normalized);
   if (trimmed.size() == normalized.size()) return normalized;
   return std::string(trimmed);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "orvale-ingest/sources/imessage/PENDING_shim.hpp"
 #include "orvale-ingest/sources/imessage/contacts.hpp"
 #include "orvale-ingest/sources/imessage/db.hpp"
+#include "orvale-ingest/text/handle_key.hpp"
 #include "orvale-ingest/sources/imessage/white_space.hpp"
 
 namespace orvale::ingest {
