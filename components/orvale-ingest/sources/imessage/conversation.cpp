@@ -136,7 +136,7 @@ class MessageReader {
 
     auto guid = row.strict_text(col::guid);
     if (!guid) return std::unexpected(guid.error());
-    Message message;
+    auto& message = messages.emplace_back();
     message.source_id.reserve(9 + guid->size());
     message.source_id = "imessage:";
     message.source_id += *guid;
@@ -145,7 +145,6 @@ class MessageReader {
     message.text = std::move(text);
     message.kind = kind;
     if (kind == MessageKind::voice) message.attachment = std::move(audio_file);
-    messages.push_back(std::move(message));
     return {};
   }
 
