@@ -6,7 +6,7 @@
 
 #include "orvale-ingest/sources/imessage/db.hpp"
 #include "orvale-ingest/text/handle_key.hpp"
-#include "orvale-ingest/sources/imessage/white_space.hpp"
+#include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -48,9 +48,9 @@ std::optional<std::string> contact_display_name(const std::optional<std::string>
                                                 const std::optional<std::string>& last,
                                                 const std::optional<std::string>& organization) {
   const std::string joined = first.value_or("") + " " + last.value_or("");
-  if (const auto name = imessage::trim_white_space(joined); !name.empty()) return std::string(name);
+  if (const auto name = unicode::trim(joined); !name.empty()) return std::string(name);
   if (organization) {
-    if (const auto name = imessage::trim_white_space(*organization); !name.empty()) return std::string(name);
+    if (const auto name = unicode::trim(*organization); !name.empty()) return std::string(name);
   }
   return std::nullopt;
 }

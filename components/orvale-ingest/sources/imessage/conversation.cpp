@@ -10,7 +10,7 @@
 #include "orvale-ingest/sources/imessage/reactions.hpp"
 #include "orvale-ingest/sources/imessage/statements.hpp"
 #include "orvale-ingest/sources/imessage/typedstream.hpp"
-#include "orvale-ingest/sources/imessage/white_space.hpp"
+#include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/text/normalize.hpp"
 
 namespace orvale::ingest {
@@ -27,7 +27,7 @@ constexpr int handle = 0, from_me = 1, date = 2, type = 3;
 // Normalised and trimmed, as every stored message text is.
 std::string clean_text(std::string_view text) {
   std::string normalized = normalize_text(text);
-  const auto trimmed = imessage::trim_white_space(normalized);
+  const auto trimmed = unicode::trim(normalized);
   if (trimmed.size() == normalized.size()) return normalized;
   return std::string(trimmed);
 }

@@ -5,7 +5,7 @@
 #include "orvale-ingest/sources/imessage/contacts.hpp"
 #include "orvale-ingest/sources/imessage/db.hpp"
 #include "orvale-ingest/text/handle_key.hpp"
-#include "orvale-ingest/sources/imessage/white_space.hpp"
+#include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -38,7 +38,7 @@ sqlite::Result<ChatMap> read_chats(sqlite3* db) {
                                      auto style = row.integer(1);
                                      if (!style) return std::unexpected(style.error());
                                      ChatEntry chat{*style, row.optional_text(2), {}};
-                                     if (chat.display_name && imessage::trim_white_space(*chat.display_name).empty())
+                                     if (chat.display_name && unicode::is_blank(*chat.display_name))
                                        chat.display_name.reset();
                                      chats.insert_or_assign(*id, std::move(chat));
                                      return {};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "orvale-ingest/sources/imessage/white_space.hpp"
+#include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/text/typedstream_string.hpp"
 
 namespace orvale::ingest {
@@ -55,7 +55,7 @@ std::optional<std::string> typedstream_audio_transcription(std::string_view blob
     text = read_typedstream_string(blob, m + 5);
   }
   if (!text) return std::nullopt;
-  const auto trimmed = imessage::trim_white_space(*text);
+  const auto trimmed = unicode::trim(*text);
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);
 }
