@@ -1,6 +1,6 @@
 #include "orvale-ingest/crypto/hex.hpp"
 
-#include "orvale-ingest/crypto/sha256.hpp"
+#include "orvale-ingest/text/ascii.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -42,7 +42,9 @@ std::optional<std::vector<std::uint8_t>> hex_to_bytes(std::string_view text) {
   return bytes;
 }
 
-std::string lower_hex(std::span<const std::uint8_t> bytes) { return to_lower_hex(bytes.data(), bytes.size()); }
+std::string lower_hex(std::span<const std::uint8_t> bytes) {
+  return hex_lower(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
 
 bool is_store_key_text(std::string_view text) noexcept {
   if (text.size() != 64) return false;

@@ -2,6 +2,8 @@
 
 #include <openssl/sha.h>
 
+#include "orvale-ingest/text/ascii.hpp"
+
 namespace orvale::ingest {
 
 std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
@@ -10,19 +12,9 @@ std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
   return digest;
 }
 
-std::string to_lower_hex(const std::uint8_t* bytes, std::size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out(size * 2, '0');
-  for (std::size_t i = 0; i < size; ++i) {
-    out[2 * i] = kHex[bytes[i] >> 4];
-    out[2 * i + 1] = kHex[bytes[i] & 0xF];
-  }
-  return out;
-}
-
 std::string sha256_hex(std::string_view bytes) {
   const auto digest = sha256(bytes);
-  return to_lower_hex(digest.data(), digest.size());
+  return hex_lower(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
 }  // namespace orvale::ingest

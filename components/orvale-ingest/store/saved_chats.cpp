@@ -3,6 +3,7 @@
 
 #include "orvale-ingest/crypto/hex.hpp"
 #include "orvale-ingest/crypto/sha256.hpp"
+#include "orvale-ingest/store/listing_order.hpp"
 #include "orvale-ingest/store/saved_sources.hpp"
 #include "orvale-ingest/store/sources_paths.hpp"
 
@@ -23,8 +24,7 @@ std::vector<SavedChat> load_saved_chats(const EncryptedStore& store) {
 std::vector<SavedChat> list_saved_chats(const EncryptedStore& store) {
   auto chats = load_saved_chats(store);
   keep_saved_chats_with_files(chats, store.folder());
-  std::stable_sort(chats.begin(), chats.end(),
-                   [](const SavedChat& a, const SavedChat& b) { return a.imported_at > b.imported_at; });
+  sort_saved_chats(chats);
   return chats;
 }
 

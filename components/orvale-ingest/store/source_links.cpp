@@ -4,6 +4,7 @@
 
 #include "orvale-ingest/crypto/hex.hpp"
 #include "orvale-ingest/crypto/sha256.hpp"
+#include "orvale-ingest/store/listing_order.hpp"
 #include "orvale-ingest/store/saved_sources.hpp"
 #include "orvale-ingest/store/sources_paths.hpp"
 
@@ -103,7 +104,7 @@ template <class Matches> std::vector<LinkedSource> linked_sources(const Index& i
       if (matches(link)) pairs.emplace_back(link.position, key);
     }
   }
-  std::sort(pairs.begin(), pairs.end());
+  sort_linked_sources(pairs);
   dedup_linked_sources(pairs);
   return pairs;
 }
