@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "orvale-ingest/model/vocab.hpp"
-#include "orvale-ingest/sources/imessage/PENDING_shim.hpp"
+#include "orvale-ingest/sources/imessage/attachment_summary.hpp"
 
 namespace orvale::ingest {
 

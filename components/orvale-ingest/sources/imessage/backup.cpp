@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <string>
 
 #include "orvale-ingest/crypto/sha1.hpp"
 #include "orvale-ingest/sources/imessage/index.hpp"
+#include "orvale-ingest/sources/imessage/listing_order.hpp"
 #include "orvale-ingest/sources/imessage/plist.hpp"
 
 namespace orvale::ingest {
@@ -35,9 +35,9 @@ std::vector<fs::path> backup_roots(const Environment& env) {
 }
 
 void sort_backups_newest_first(std::vector<PhoneBackup>& backups) {
-  std::stable_sort(backups.begin(), backups.end(), [](const PhoneBackup& a, const PhoneBackup& b) {
-    if (!a.last_backup || !b.last_backup) return a.last_backup.has_value() && !b.last_backup.has_value();
-    return *a.last_backup > *b.last_backup;
+  sort_backups(backups, [](const PhoneBackup& b) -> std::optional<UtcSecond> {
+    if (!b.last_backup) return std::nullopt;
+    return static_cast<UtcSecond>(*b.last_backup);
   });
 }
 

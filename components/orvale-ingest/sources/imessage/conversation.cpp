@@ -1,8 +1,8 @@
 #include "orvale-ingest/sources/imessage/conversation.hpp"
 
-#include <algorithm>
 #include <set>
 
+#include "orvale-ingest/order/model_order.hpp"
 #include "orvale-ingest/sources/imessage/apple_time.hpp"
 #include "orvale-ingest/sources/imessage/attachment_kind.hpp"
 #include "orvale-ingest/sources/imessage/index.hpp"
@@ -223,9 +223,7 @@ sqlite::Result<Conversation> read_imessage_conversation(const MessagesSource& so
     if (auto read = reader.read(stmt->row(), messages, counters); !read) return std::unexpected(read.error());
   }
   if (messages.empty()) return std::unexpected(IngestError::EmptyConversation{});
-  const auto by_time = [](const Message& a, const Message& b) { return a.sent_at < b.sent_at; };
-  // Row order is nearly always time order already; sorting then would only move every message.
-  if (!std::is_sorted(messages.begin(), messages.end(), by_time)) std::stable_sort(messages.begin(), messages.end(), by_time);
+  sort_messages_by_time(messages);
 
   auto tally = tally_reactions(source, *chats, range, people);
   if (!tally) return std::unexpected(tally.error());

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
+#include "orvale-ingest/order/model_order.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -65,7 +65,7 @@ sqlite::Result<std::vector<fs::path>> find_address_book_databases(const fs::path
     entries.push_back(it->path());
   }
   auto databases = address_book_sources(entries);
-  std::stable_sort(databases.begin(), databases.end());
+  sort_paths(databases);
   found.insert(found.end(), databases.begin(), databases.end());
   return found;
 }
