@@ -37,7 +37,7 @@ inline void write_plist(const std::filesystem::path& path, plist_t root, PlistFo
   plist_free(root);
 }
 
-struct BackupSpec {
+struct BackupShape {
   std::optional<bool> encrypted = false;           // "IsEncrypted"; nothing leaves the key out
   std::optional<std::string> lockdown_name = std::nullopt;        // "Lockdown"/"DeviceName"
   bool info = true;                                // write Info.plist at all
@@ -48,27 +48,27 @@ struct BackupSpec {
   std::optional<std::int64_t> folder_mtime = std::nullopt;        // set last, Unix seconds
 };
 
-inline void make_backup(const std::filesystem::path& folder, const BackupSpec& spec) {
+inline void make_backup(const std::filesystem::path& folder, const BackupShape& shape) {
   std::filesystem::create_directories(folder);
   plist_t manifest = plist_new_dict();
-  if (spec.encrypted) plist_dict_set_item(manifest, "IsEncrypted", plist_new_bool(*spec.encrypted));
-  if (spec.lockdown_name) {
+  if (shape.encrypted) plist_dict_set_item(manifest, "IsEncrypted", plist_new_bool(*shape.encrypted));
+  if (shape.lockdown_name) {
     plist_t lockdown = plist_new_dict();
-    plist_dict_set_item(lockdown, "DeviceName", plist_new_string(spec.lockdown_name->c_str()));
+    plist_dict_set_item(lockdown, "DeviceName", plist_new_string(shape.lockdown_name->c_str()));
     plist_dict_set_item(manifest, "Lockdown", lockdown);
   }
-  write_plist(folder / "Manifest.plist", manifest, spec.form);
-  if (spec.info) {
+  write_plist(folder / "Manifest.plist", manifest, shape.form);
+  if (shape.info) {
     plist_t info = plist_new_dict();
-    if (spec.device_name) plist_dict_set_item(info, "Device Name", plist_new_string(spec.device_name->c_str()));
-    if (spec.last_backup)
+    if (shape.device_name) plist_dict_set_item(info, "Device Name", plist_new_string(shape.device_name->c_str()));
+    if (shape.last_backup)
       plist_dict_set_item(info, "Last Backup Date",
-                          plist_new_date(static_cast<std::int32_t>(*spec.last_backup - kAppleEpoch), 0));
-    write_plist(folder / "Info.plist", info, spec.form);
+                          plist_new_date(static_cast<std::int32_t>(*shape.last_backup - kAppleEpoch), 0));
+    write_plist(folder / "Info.plist", info, shape.form);
   }
-  if (spec.sms_db) write_file(folder / std::string(kSmsDbHash, 2) / kSmsDbHash, "SQLite format 3");
-  if (spec.folder_mtime) {
-    const struct timespec times[2] = {{*spec.folder_mtime, 0}, {*spec.folder_mtime, 0}};
+  if (shape.sms_db) write_file(folder / std::string(kSmsDbHash, 2) / kSmsDbHash, "SQLite format 3");
+  if (shape.folder_mtime) {
+    const struct timespec times[2] = {{*shape.folder_mtime, 0}, {*shape.folder_mtime, 0}};
     ::utimensat(AT_FDCWD, folder.c_str(), times, 0);
   }
 }

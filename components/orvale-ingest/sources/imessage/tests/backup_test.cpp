@@ -11,7 +11,7 @@ namespace orvale::ingest {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BackupSpec;
+using testing::BackupShape;
 using testing::make_backup;
 using testing::PlistForm;
 using testing::TempFolder;
@@ -59,7 +59,7 @@ TEST(ReadBackup, FallsBackForEachMissingPiece) {
   const std::int64_t folder_time = 1600000000;
   const struct {
     const char* name;
-    BackupSpec spec;
+    BackupShape shape;
     std::optional<PhoneBackup> expected;  // folder filled in below
   } cases[] = {
       {"no Info.plist: Lockdown name and folder time",
@@ -79,7 +79,7 @@ TEST(ReadBackup, FallsBackForEachMissingPiece) {
   int n = 0;
   for (const auto& c : cases) {
     const auto folder = root / std::to_string(n++);
-    make_backup(folder, c.spec);
+    make_backup(folder, c.shape);
     auto expected = c.expected;
     if (expected) expected->folder = folder;
     EXPECT_EQ(read_backup(folder), expected) << c.name;
