@@ -32,14 +32,16 @@ int harden(sqlite3* db) {
 }  // namespace
 
 sqlite::Result<sqlite::Connection> open_db_read_only(const std::filesystem::path& path) {
+  // A NUL would cut the path short, so the checks below would look at another file.
+  const std::string& text = path.native();
+  if (text.find('\0') != std::string::npos) return std::unexpected(sqlite::database_error("the path holds a NUL character"));
+
   // Ask the operating system first, so a missing or forbidden file is told apart from a bad database.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(text.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(ingest_error_from_io(path, std::error_code(errno, std::generic_category())));
   ::close(fd);
 
-  const std::string& text = path.native();
-  if (!utf8::is_valid(text) || text.find('\0') != std::string::npos)
-    return std::unexpected(sqlite::database_error("the path is not valid Unicode text"));
+  if (!utf8::is_valid(text)) return std::unexpected(sqlite::database_error("the path is not valid Unicode text"));
 
   sqlite3* raw = nullptr;
   const int open_rc = sqlite3_open_v2(text.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);

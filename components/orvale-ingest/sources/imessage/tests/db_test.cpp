@@ -30,6 +30,11 @@ TEST(OpenDbReadOnly, MapsEachOpeningFailure) {
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error().kind(), IngestError::Kind::Database);
 
+  testing::write_database(dir / "real.db", "CREATE TABLE t(x);");
+  auto cut = open_db_read_only(fs::path((dir / "real.db").string() + std::string(1, '\0') + "tail"));
+  ASSERT_FALSE(cut) << "a path with a NUL names no file, not the file before the NUL";
+  EXPECT_EQ(cut.error().kind(), IngestError::Kind::Database);
+
   // SQLite reads an empty file as an empty database.
   EXPECT_TRUE(open_db_read_only(dir / "empty.db"));
 }
