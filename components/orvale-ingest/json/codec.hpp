@@ -40,6 +40,17 @@ inline std::unexpected<JsonError> eof_value(const TextReader& rd) {
 
 inline bool starts_number(char c) { return c == '-' || (c >= '0' && c <= '9'); }
 
+// Reads a number by `from_number`; any other value is a type error expecting `expected`.
+template <class FromNumber> Status read_number(TextReader& rd, std::string_view expected, FromNumber&& from_number) {
+  const auto c = rd.peek_ws();
+  if (!c) return eof_value(rd);
+  if (!starts_number(*c)) return err(rd.peek_invalid_type(expected));
+  auto n = rd.parse_number();
+  if (!n) return err(n.error());
+  if (auto s = from_number(*n); !s) return err(rd.fix(s.error()));
+  return {};
+}
+
 // Reads an object (`object`) or array whose opening bracket is next: the nesting budget, `body` for
 // the members or elements, then the closing bracket. A failure raised without a position gets the
 // one after the closing bracket.
@@ -119,13 +130,7 @@ template <class Name = U64Name> struct UIntCodec {
     return detail::err(invalid_type(n.unexpected(), Name::value));
   }
   static Status read(TextReader& rd, std::uint64_t& out) {
-    const auto c = rd.peek_ws();
-    if (!c) return detail::eof_value(rd);
-    if (!detail::starts_number(*c)) return detail::err(rd.peek_invalid_type(Name::value));
-    auto n = rd.parse_number();
-    if (!n) return detail::err(n.error());
-    if (auto s = from_number(*n, out); !s) return detail::err(rd.fix(s.error()));
-    return {};
+    return detail::read_number(rd, Name::value, [&](const Number& n) { return from_number(n, out); });
   }
   static Status read(ContentRef v, std::uint64_t& out) {
     if (v.kind() == ContentNode::Kind::PosInt) {
@@ -153,13 +158,7 @@ template <class Name = I64Name> struct IntCodec {
     return detail::err(invalid_type(n.unexpected(), Name::value));
   }
   static Status read(TextReader& rd, std::int64_t& out) {
-    const auto c = rd.peek_ws();
-    if (!c) return detail::eof_value(rd);
-    if (!detail::starts_number(*c)) return detail::err(rd.peek_invalid_type(Name::value));
-    auto n = rd.parse_number();
-    if (!n) return detail::err(n.error());
-    if (auto s = from_number(*n, out); !s) return detail::err(rd.fix(s.error()));
-    return {};
+    return detail::read_number(rd, Name::value, [&](const Number& n) { return from_number(n, out); });
   }
   static Status read(ContentRef v, std::int64_t& out) {
     const auto k = v.kind();
@@ -190,13 +189,7 @@ struct F32Codec {
     return {};
   }
   static Status read(TextReader& rd, Finite32& out) {
-    const auto c = rd.peek_ws();
-    if (!c) return detail::eof_value(rd);
-    if (!detail::starts_number(*c)) return detail::err(rd.peek_invalid_type(F32Name::value));
-    auto n = rd.parse_number();
-    if (!n) return detail::err(n.error());
-    if (auto s = from_text(n->text, n->unexpected(), out); !s) return detail::err(rd.fix(s.error()));
-    return {};
+    return detail::read_number(rd, F32Name::value, [&](const Number& n) { return from_text(n.text, n.unexpected(), out); });
   }
   static Status read(ContentRef v, Finite32& out) {
     const auto k = v.kind();

@@ -1,0 +1,72 @@
+#include "orvale-ingest/sources/imessage/db.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "orvale-ingest/text/utf8.hpp"
+
+namespace orvale::ingest {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// SQLite's permission and cannot-open failures mean the user has not let us read the file.
+IngestError classify(int rc, sqlite3* db, const std::filesystem::path& path) {
+  const int primary = rc & 0xFF;
+  if (primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) return IngestError::PermissionDenied{path};
+  return sqlite::database_error(db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc)));
+}
+
+// The settings that SQLite recommends for a database file that comes from outside: no schema-defined
+// functions with side effects, no writes to the schema, corruption caught early.
+int harden(sqlite3* db) {
+  int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+}  // namespace
+
+sqlite::Result<sqlite::Connection> open_db_read_only(const std::filesystem::path& path) {
+  // A NUL would cut the path short, so the checks below would look at another file.
+  const std::string& text = path.native();
+  if (text.find('\0') != std::string::npos) return std::unexpected(sqlite::database_error("the path holds a NUL character"));
+
+  // Ask the operating system first, so a missing or forbidden file is told apart from a bad database.
+  const int fd = ::open(text.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(ingest_error_from_io(path, std::error_code(errno, std::generic_category())));
+  ::close(fd);
+
+  if (!utf8::is_valid(text)) return std::unexpected(sqlite::database_error("the path is not valid Unicode text"));
+
+  sqlite3* raw = nullptr;
+  const int open_rc = sqlite3_open_v2(text.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite::Connection db(raw);
+  if (open_rc != SQLITE_OK) return std::unexpected(classify(open_rc, raw, path));
+  sqlite3_extended_result_codes(raw, 1);
+  if (const int rc = sqlite3_busy_timeout(raw, kBusyTimeoutMs); rc != SQLITE_OK)
+    return std::unexpected(classify(rc, raw, path));
+  if (const int rc = harden(raw); rc != SQLITE_OK) return std::unexpected(classify(rc, raw, path));
+  if (const int rc = sqlite3_exec(raw, "PRAGMA query_only = 1", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    return std::unexpected(classify(rc, raw, path));
+
+  sqlite3_stmt* probe = nullptr;
+  int rc = sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(probe);
+    if (rc == SQLITE_ROW) rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) {
+    auto error = classify(rc, raw, path);
+    sqlite3_finalize(probe);
+    return std::unexpected(std::move(error));
+  }
+  sqlite3_finalize(probe);
+  return db;
+}
+
+}  // namespace orvale::ingest
