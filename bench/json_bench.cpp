@@ -60,7 +60,21 @@ void BM_WriteMessages(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
+// As with writing, the list read into is reused, so the figure is the codec's and not the kernel's
+// first touch of a fresh 224 MB of records.
 void BM_ReadMessages(benchmark::State& state) {
+  const std::string text = write_all(make_messages(static_cast<std::size_t>(state.range(0))));
+  std::vector<Message> back;
+  for (auto _ : state) {
+    json::TextReader rd(text);
+    if (!json::codec_of<std::vector<Message>>::read(rd, back)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(back.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
+}
+
+// Into a fresh list each time: what a one-off read of a large file costs on this machine.
+void BM_ReadMessagesFresh(benchmark::State& state) {
   const std::string text = write_all(make_messages(static_cast<std::size_t>(state.range(0))));
   for (auto _ : state) {
     auto back = json::from_json<std::vector<Message>>(text);
@@ -85,6 +99,7 @@ void BM_ReadMessagesFromTree(benchmark::State& state) {
 
 BENCHMARK(BM_WriteMessages)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadMessages)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadMessagesFresh)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMessagesFromTree)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
