@@ -12,7 +12,7 @@ std::string hex_of(std::string_view s) {
   return lower_hex({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
 }
 
-// The AES-256 cases of the GCM specification (zero key, zero nonce): without and with one block.
+// The published AES-256-GCM test cases with a zero key and nonce: without and with one block.
 TEST(AesGcm, PublishedVectors) {
   const auto key = AesGcmKey::prepare(kZeroKey);
   ASSERT_TRUE(key);
