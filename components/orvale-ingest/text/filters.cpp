@@ -21,10 +21,6 @@ void names_in_every_list(std::vector<std::string>& candidates, const std::vector
   });
 }
 
-void searchable_messages(std::vector<Message>& messages, std::size_t participant_count) {
-  std::erase_if(messages, [&](const Message& m) { return m.text.empty() || m.sender >= participant_count; });
-}
-
 void channel_json_members(std::vector<std::string>& members) {
   std::erase_if(members, [](const std::string& path) {
     const std::size_t slash = path.rfind('/');

@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orvale-ingest/model/message.hpp"
-
-// Selection rules that several readers apply to lists of names, lines, messages or bytes. Each is
+// Selection rules that several readers apply to lists of names, lines or bytes. Each is
 // one pass, keeps its input's order and changes lists in place.
 namespace orvale::ingest {
 
@@ -17,9 +15,6 @@ void other_distinct_names(std::vector<std::string>& names, std::string_view excl
 // Keeps the candidates that occur in every one of `lists` (all of them when there is no list, none
 // when one list is empty).
 void names_in_every_list(std::vector<std::string>& candidates, const std::vector<std::vector<std::string>>& lists);
-
-// Keeps the messages with a text whose sender index is below `participant_count`.
-void searchable_messages(std::vector<Message>& messages, std::size_t participant_count);
 
 // Keeps the member paths whose last "/" component is exactly "channel.json".
 void channel_json_members(std::vector<std::string>& members);

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 
 namespace orvale::ingest {
 namespace {

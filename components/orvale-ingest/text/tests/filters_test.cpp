@@ -30,22 +30,6 @@ TEST(ListFilters, NamesInEveryList) {
   EXPECT_TRUE(candidates.empty());
 }
 
-TEST(ListFilters, SearchableMessages) {
-  std::vector<Message> messages(4);
-  messages[0].text = "hi";
-  messages[0].sender = 0;
-  messages[1].text = "";
-  messages[1].sender = 1;
-  messages[2].text = "from someone outside the view";
-  messages[2].sender = 2;
-  messages[3].text = "yes";
-  messages[3].sender = 1;
-  searchable_messages(messages, 2);
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0].text, "hi");
-  EXPECT_EQ(messages[1].text, "yes");
-}
-
 TEST(ListFilters, ChannelJsonMembersAndQuotedLines) {
   Names members{"c1/channel.json", "channel.json", "c2/Channel.json", "c3/channel.json.bak", "c4/messages.json"};
   channel_json_members(members);
