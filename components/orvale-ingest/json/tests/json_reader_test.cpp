@@ -1,5 +1,6 @@
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/testing/json_test_support.hpp"
@@ -19,7 +20,7 @@ TEST(JsonReader, NestingBudgetOf127Levels) {
   struct R {
     std::string a;
   };
-  EXPECT_EQ(error_text(read_document<SeqCodec<StringCodec>>("[" + nested_arrays(127) + "]")),
+  EXPECT_EQ(error_text(read_document<SeqCodec<StringCodec>>(fmt::format("[{}]", nested_arrays(127)))),
             R"(invalid type: sequence, expected a string at line 1 column 1)");
 }
 

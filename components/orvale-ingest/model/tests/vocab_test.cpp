@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/testing/json_test_support.hpp"
@@ -13,7 +14,7 @@ template <class E> void expect_round_trip_of_every_value() {
   for (std::size_t i = 0; i < json::VocabDef<E>::names.size(); ++i) {
     const auto value = static_cast<E>(i);
     const std::string text = json::to_json(value);
-    EXPECT_EQ(text, "\"" + std::string(json::name_of(value)) + "\"");
+    EXPECT_EQ(text, fmt::format("\"{}\"", json::name_of(value)));
     auto back = json::from_json<E>(text);
     ASSERT_TRUE(back) << back.error().text();
     EXPECT_EQ(*back, value);

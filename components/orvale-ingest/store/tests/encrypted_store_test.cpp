@@ -62,6 +62,11 @@ TEST(StoreFile, DamagedMovedOrForeignFilesReadAsAbsent) {
   const auto chats = tmp / "chats.bin";
   ASSERT_TRUE(write_store_file(store, chats, "[1,2,3]"));
   const std::string good = file_bytes(chats);
+  const auto flipped = [&good](std::size_t at, unsigned mask) {
+    std::string bytes = good;
+    bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ mask);
+    return bytes;
+  };
 
   struct Case {
     std::string name;
@@ -72,9 +77,9 @@ TEST(StoreFile, DamagedMovedOrForeignFilesReadAsAbsent) {
       {"27 bytes", good.substr(0, 27), "chats.bin"},
       {"last byte cut", good.substr(0, good.size() - 1), "chats.bin"},
       {"empty", "", "chats.bin"},
-      {"nonce changed", std::string(1, static_cast<char>(good[0] ^ 1)) + good.substr(1), "chats.bin"},
-      {"ciphertext changed", good.substr(0, 12) + static_cast<char>(good[12] ^ 0x80) + good.substr(13), "chats.bin"},
-      {"tag changed", good.substr(0, good.size() - 1) + static_cast<char>(good.back() ^ 1), "chats.bin"},
+      {"nonce changed", flipped(0, 1), "chats.bin"},
+      {"ciphertext changed", flipped(12, 0x80), "chats.bin"},
+      {"tag changed", flipped(good.size() - 1, 1), "chats.bin"},
   };
   for (const auto& c : cases) {
     put_file(tmp / c.file, c.bytes);

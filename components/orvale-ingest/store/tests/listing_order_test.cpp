@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/store/listing_order.hpp"
@@ -9,7 +10,7 @@ TEST(SavedChatOrder, LatestImportFirstKeepingTheStoredOrderOfTies) {
   std::vector<SavedChat> chats(4);
   const UtcSecond times[] = {10, 30, 10, 20};
   for (std::size_t i = 0; i < chats.size(); ++i) {
-    chats[i].id = "c" + std::to_string(i);
+    chats[i].id = fmt::format("c{}", i);
     chats[i].imported_at = times[i];
   }
   sort_saved_chats(chats);

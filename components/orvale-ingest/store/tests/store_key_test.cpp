@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/crypto/hex.hpp"
@@ -42,9 +43,9 @@ TEST(StoreKey, StoredTextForms) {
       {upper, expected},
       {kLower.substr(0, 63), std::nullopt},
       {kLower + "0", std::nullopt},
-      {"g" + kLower.substr(1), std::nullopt},
+      {fmt::format("g{}", kLower.substr(1)), std::nullopt},
       {kLower.substr(0, 63) + "g", std::nullopt},
-      {"+1" + kLower.substr(2), std::nullopt},
+      {fmt::format("+1{}", kLower.substr(2)), std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& c : cases) {

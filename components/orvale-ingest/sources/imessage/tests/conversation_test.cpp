@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/sources/imessage/apple_time.hpp"
@@ -76,7 +77,7 @@ class ReadConversation : public ::testing::Test {
   }
 
   std::int64_t add(std::int64_t chat, MessageRow row) {
-    if (row.guid.empty()) row.guid = "G" + std::to_string(++guids_);
+    if (row.guid.empty()) row.guid = fmt::format("G{}", ++guids_);
     return db_.message(chat, row);
   }
 
