@@ -18,8 +18,17 @@
 namespace orvale::ingest {
 
 // The steps of the store's file work at which a test can make the system fail. `sync_folder` is the
-// flush of a folder after a deletion inside it.
-enum class StoreStep : std::uint8_t { create_folder, seal, write_temp, rename, remove, remove_folder, sync_folder };
+// flush of a folder after a deletion inside it; `read_listing` the reading of a listing's next entry.
+enum class StoreStep : std::uint8_t {
+  create_folder,
+  seal,
+  write_temp,
+  rename,
+  remove,
+  remove_folder,
+  sync_folder,
+  read_listing,
+};
 // Gives the failure to report at a step (empty: go on). May throw, to stand for an unexpected fault.
 using StoreFaultHook = std::function<std::error_code(StoreStep step, const std::filesystem::path& path)>;
 

@@ -47,12 +47,16 @@ std::expected<std::vector<std::string>, IngestError> list_reports(const Encrypte
   std::filesystem::directory_iterator it(store.folder(), ec);
   if (ec == std::errc::no_such_file_or_directory) return names;
   if (ec) return std::unexpected(store_error(ec));
-  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;  // the rest of the listing cannot be read; what was read stands
+  for (const std::filesystem::directory_iterator end; it != end;) {
     const std::string file = utf8::to_valid_lossy(it->path().filename().native());
-    if (!file.ends_with(kExtension)) continue;
-    const std::string_view stem = std::string_view(file).substr(0, file.size() - kExtension.size());
-    if (is_report_name(stem)) names.emplace_back(stem);
+    if (file.ends_with(kExtension)) {
+      const std::string_view stem = std::string_view(file).substr(0, file.size() - kExtension.size());
+      if (is_report_name(stem)) names.emplace_back(stem);
+    }
+    // A listing cut short is not the list of reports: a report left out would look deleted.
+    ec = store.fault_at(StoreStep::read_listing, store.folder());
+    if (!ec) it.increment(ec);
+    if (ec) return std::unexpected(store_error(ec));
   }
   std::sort(names.begin(), names.end());
   return names;
