@@ -22,7 +22,6 @@ namespace orvale::ingest {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kLeftToRightMark = "\xE2\x80\x8E";
 constexpr std::string_view kEditedSuffix = " <This message was edited>";
 
 // The text as lines can be cut from it: lossy UTF-8, no leading byte-order mark, and no carriage
