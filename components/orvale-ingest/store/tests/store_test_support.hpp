@@ -9,29 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/store/encrypted_store.hpp"
+#include "orvale-ingest/testing/temp_folder.hpp"
 
 namespace orvale::ingest::test {
-
-// A fresh folder under the system's temporary folder, deleted with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvale-store-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::array<std::uint8_t, 32> test_key(std::uint8_t seed = 1) {
   std::array<std::uint8_t, 32> key{};

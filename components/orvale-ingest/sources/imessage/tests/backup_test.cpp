@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using testing::BackupShape;
 using testing::make_backup;
 using testing::PlistForm;
-using testing::TempFolder;
+using test::TempFolder;
 
 constexpr std::int64_t kMay = 1714521600;   // 2024-05-01T00:00:00Z
 constexpr std::int64_t kJune = 1717200000;  // 2024-06-01T00:00:00Z

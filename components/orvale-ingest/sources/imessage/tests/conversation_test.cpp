@@ -12,7 +12,7 @@ namespace {
 using testing::AttachmentRow;
 using testing::ChatDb;
 using testing::MessageRow;
-using testing::TempFolder;
+using test::TempFolder;
 using testing_blobs::body_blob;
 
 constexpr std::int64_t kAppleEpoch = 978'307'200;

@@ -9,7 +9,7 @@ namespace orvale::ingest {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test::TempFolder;
 
 TEST(OpenDbReadOnly, MapsEachOpeningFailure) {
   TempFolder dir;

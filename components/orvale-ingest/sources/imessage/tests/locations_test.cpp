@@ -9,7 +9,7 @@ namespace orvale::ingest {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test::TempFolder;
 
 Environment home_is(std::optional<std::string> home) {
   return [home](std::string_view name) -> std::optional<std::string> {
