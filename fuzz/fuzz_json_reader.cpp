@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the document readers. A read either fails cleanly or gives a record
 // whose written text reads back to the same bytes.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -10,16 +9,19 @@
 #include "orvale-ingest/model/store_index.hpp"
 #include "orvale-ingest/model/stored_source.hpp"
 
+#include "fuzz_check.hpp"
+
 namespace {
 
 using namespace orvale::ingest;
+using orvale::fuzz::check;
 
 template <class T, class Parse, class Write> void round_trip(std::string_view input, Parse parse, Write write) {
   auto first = parse(input);
   if (!first) return;
   const std::string text = write(*first);
   auto second = parse(text);
-  if (!second || write(*second) != text) std::abort();
+  check(second && write(*second) == text);
 }
 
 }  // namespace
