@@ -6,6 +6,7 @@
 
 #include "orvale-ingest/store/durable_file.hpp"
 #include "orvale-ingest/store/sqlite_snapshot.hpp"
+#include "orvale-ingest/text/ascii.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -104,8 +105,7 @@ bool is_plain_relative_path(std::string_view path) noexcept {
   if (path.empty()) return false;
   const auto separator = [](char c) { return c == '/' || c == '\\'; };
   if (separator(path[0])) return false;  // a root, a share or a device path
-  const bool drive = path.size() >= 2 && path[1] == ':' &&
-                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  const bool drive = path.size() >= 2 && path[1] == ':' && is_ascii_letter(path[0]);
   if (drive) return false;
   bool first = true;
   while (!path.empty()) {

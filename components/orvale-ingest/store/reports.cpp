@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {
@@ -20,7 +21,7 @@ std::unexpected<IngestError> bad_name() { return std::unexpected(store_error("ba
 bool is_report_name(std::string_view name) noexcept {
   if (name.empty() || name.size() > 128) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    return is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_';
   });
 }
 

@@ -8,6 +8,19 @@
 // Small transformations of text by its ASCII characters and of bytes to and from hexadecimal.
 namespace orvale::ingest {
 
+// "A" to "Z" and "a" to "z".
+constexpr bool is_ascii_letter(char c) noexcept { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
+// "0" to "9".
+constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The ASCII letter lowered; any other byte unchanged.
+constexpr char ascii_lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// Whether `text` starts with `lower_prefix` (written in lower case), the ASCII letters of `text` in
+// either case: how a media type's family ("image/", "audio/") is told.
+bool starts_with_ascii_lower(std::string_view text, std::string_view lower_prefix) noexcept;
+
 // Only the ASCII letters and digits, letters lowered: "Created At" gives "createdat".
 std::string fold_ascii_alnum(std::string_view text);
 

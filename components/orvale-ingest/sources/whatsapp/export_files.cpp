@@ -29,8 +29,6 @@ IngestError unreadable(const fs::path& path, std::error_code cause) { return Ing
 
 std::error_code last_system_error() { return {errno, std::generic_category()}; }
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // The text after the last "." of the file name is "zip" in any letter case.
 bool has_zip_extension(const fs::path& path) {
   const std::string name = path.filename().native();
