@@ -84,6 +84,27 @@ std::string percent_encode(std::string_view text) {
   return out;
 }
 
+std::string strip_ascii_white_space(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    if (c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != ' ') out += c;
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> hex_digit_values(std::string_view bytes) {
+  std::vector<std::uint8_t> values;
+  values.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    // Digits map to 0-9 and letters of either case to 10-15; anything else lands above 15.
+    const unsigned value = b >= '0' && b <= '9' ? b - '0' : 10u + static_cast<unsigned char>((b & ~0x20u) - 'A');
+    if (value <= 15) values.push_back(static_cast<std::uint8_t>(value));
+  }
+  return values;
+}
+
 std::string_view trim_quotes(std::string_view text) noexcept {
   const auto quote = [](char c) { return c == '\'' || c == '"'; };
   while (!text.empty() && quote(text.front())) text.remove_prefix(1);

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small transformations of text by its ASCII characters and of bytes to and from hexadecimal.
 namespace orvale::ingest {
@@ -43,6 +44,12 @@ std::string hex_digits_to_bytes(std::span<const std::uint8_t> digits, std::size_
 // Every UTF-8 byte except ASCII letters, digits and "-", ".", "_", "~" as "%" and two upper-case
 // hexadecimal digits.
 std::string percent_encode(std::string_view text);
+
+// The bytes without 0x09, 0x0A, 0x0C, 0x0D and 0x20 (0x0B stays).
+std::string strip_ascii_white_space(std::string_view bytes);
+
+// The value (0-15) of every hexadecimal digit byte, other bytes skipped.
+std::vector<std::uint8_t> hex_digit_values(std::string_view bytes);
 
 // Without any "'" and "\"" at both ends.
 std::string_view trim_quotes(std::string_view text) noexcept;

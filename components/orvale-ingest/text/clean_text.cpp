@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "orvale-ingest/text/ascii.hpp"
-#include "orvale-ingest/text/filters.hpp"
 #include "orvale-ingest/text/html.hpp"
+#include "orvale-ingest/text/latin1_repair.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {

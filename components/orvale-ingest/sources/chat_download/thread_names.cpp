@@ -1,6 +1,6 @@
 #include "orvale-ingest/sources/chat_download/thread_names.hpp"
 
-#include "orvale-ingest/text/filters.hpp"
+#include "orvale-ingest/text/latin1_repair.hpp"
 #include "orvale-ingest/text/normalize.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/text/utf8.hpp"

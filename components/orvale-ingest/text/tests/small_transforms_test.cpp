@@ -56,6 +56,12 @@ TEST(AsciiTransforms, StartsWithLowerPrefixInAnyCase) {
   EXPECT_TRUE(starts_with_ascii_lower("anything", ""));
 }
 
+TEST(AsciiTransforms, WhiteSpaceAndHexDigitValues) {
+  EXPECT_EQ(strip_ascii_white_space("QU J\tz\r\nA\fx\vy"), "QUJzAx\vy");
+  EXPECT_EQ(hex_digit_values("4a G\n1"), (std::vector<std::uint8_t>{4, 10, 1}));
+  EXPECT_EQ(hex_digit_values("09afAF@`gG/:"), (std::vector<std::uint8_t>{0, 9, 10, 15, 10, 15}));
+}
+
 TEST(AsciiTransforms, HexDigitsToBytes) {
   const std::vector<std::uint8_t> digits{4, 1, 5};
   EXPECT_EQ(hex_digits_to_bytes(digits, 2), std::string("\x41\x50"));  // a lone last value gets low nibble 0
