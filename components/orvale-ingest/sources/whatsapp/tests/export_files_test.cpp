@@ -1,9 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "orvale-ingest/sources/whatsapp/export_error.hpp"
 #include "orvale-ingest/sources/whatsapp/export_files.hpp"
@@ -126,6 +131,34 @@ TEST_F(ExportFilesTest, SystemFailuresNameThePath) {
   EXPECT_EQ(cause(result, missing), std::errc::no_such_file_or_directory);
   EXPECT_EQ(display_error_text(result.error()), "cannot read " + missing.string() + ": No such file or directory");
   EXPECT_EQ(cause(read_whatsapp_export(dir_ / "missing.zip"), dir_ / "missing.zip"), std::errc::no_such_file_or_directory);
+}
+
+TEST_F(ExportFilesTest, OnlyRegularFilesAreRead) {
+  const fs::path fifo = dir_ / "_chat.txt";
+  const fs::path zipped_fifo = dir_ / "export.zip";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(zipped_fifo.c_str(), 0600), 0);
+  // A reader that opened a FIFO would wait for a writer for ever; after five seconds writers come
+  // and go at once, so that such a reader ends, with an empty text, instead of hanging the test.
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (int tick = 0; !done; ++tick) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (tick < 50) continue;
+      for (const auto& path : {fifo, zipped_fifo}) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    }
+  });
+  for (const fs::path& path : {fifo, zipped_fifo, fs::path("/dev/null")}) {
+    EXPECT_EQ(cause(read_whatsapp_export(path), path), ExportFault::not_a_regular_file) << path;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(std::error_code(ExportFault::not_a_regular_file).message(), "not a regular file");
+  // In a folder only regular files count as chat text.
+  EXPECT_EQ(cause(read_whatsapp_export(dir_), dir_), ExportFault::no_chat_text_in_folder);
 }
 
 TEST_F(ExportFilesTest, ZipMemberFilter) {
