@@ -201,6 +201,7 @@ std::expected<ZipChatText, IngestError> read_whatsapp_zip(zip::File file, const 
   std::vector<Candidate> candidates;
   const std::uint64_t count = archive->size();
   for (std::uint64_t index = 0; index < count; ++index) {
+    if (!archive->local_header_readable(index)) continue;
     const auto entry = archive->entry(index);
     // A link member holds a path, not a file of the export; it is neither read nor extracted.
     if (!entry || entry->is_directory || entry->is_symlink) continue;

@@ -252,6 +252,35 @@ TEST_F(ExportFilesTest, DamagedAndEncryptedZips) {
   EXPECT_EQ(error.message(), "CRC error");
 }
 
+TEST_F(ExportFilesTest, MembersWithADamagedLocalHeaderAreSkipped) {
+  struct Case {
+    const char* name;
+    std::size_t at;  // from the start of the first member's local header
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {"signature", 0, "XX"},
+      {"name running past the end of the file", 26, "\xff\xff"},
+  };
+  for (const auto& c : cases) {
+    const auto whole = zip("whole.zip", {{"Chat/_chat.txt", std::string(kChat), std::nullopt, false, false},
+                                         {"Chat/other.txt", "the other text", std::nullopt, false, false},
+                                         {"Chat/IMG-1.jpg", "jpeg", std::nullopt, false, false}});
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(bytes.starts_with("PK\x03\x04")) << c.name;
+    bytes.replace(c.at, c.bytes.size(), c.bytes);
+    const auto damaged = write("damaged.zip", bytes);
+    const auto result = read_whatsapp_export(damaged);
+    ASSERT_TRUE(result) << c.name << ": " << display_error_text(result.error());
+    EXPECT_EQ(result->text, "the other text") << c.name;
+    const ZipMembers& members = members_of(*result);
+    EXPECT_FALSE(members.contains("_chat.txt")) << c.name;
+    EXPECT_EQ(members.at("other.txt").index, 1u) << c.name;
+    EXPECT_EQ(members.at("IMG-1.jpg").index, 2u) << c.name;
+  }
+}
+
 TEST(PlainEntryName, Table) {
   struct Case {
     std::string_view name;
