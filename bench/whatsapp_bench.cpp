@@ -1,9 +1,13 @@
 // A WhatsApp export at the size of years of chatting: parsing a million-line chat text, and walking
-// the central directory of a zip with twenty thousand media members.
+// the central directory of a zip with twenty thousand media members. Beside the time, the parse
+// reports the peak resident memory it adds and the memory its result keeps, against the text's size.
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,8 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include "orvale-ingest/sources/whatsapp/chat_parser.hpp"
-#include "orvale-ingest/sources/whatsapp/export_files.hpp"
+#include "orvale-ingest/sources/whatsapp/whatsapp.hpp"
 #include "orvale-ingest/testing/zip_builder.hpp"
 
 namespace {
@@ -63,22 +66,50 @@ std::string make_chat(std::size_t lines) {
   return text;
 }
 
+// Resident memory in kB: the current value ("VmRSS") or the peak since the last reset ("VmHWM").
+long status_kb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(in, line)) {
+    if (line.starts_with(prefix)) return std::stol(line.substr(prefix.size()));
+  }
+  return 0;
+}
+
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 void BM_ParseWhatsAppChat(benchmark::State& state) {
   const std::string text = make_chat(static_cast<std::size_t>(state.range(0)));
   const WhatsAppParseOptions options{"Europe/Berlin", "Jo", false};
   std::size_t messages = 0;
+  double peak_ratio = 0;
+  double result_ratio = 0;
+  const auto over_text = [&](long kb) { return static_cast<double>(kb) * 1024.0 / static_cast<double>(text.size()); };
   for (auto _ : state) {
+    state.PauseTiming();
+    reset_peak();
+    const long before = status_kb("VmRSS");
+    state.ResumeTiming();
     auto conversation = parse_whatsapp_chat(text, options);
+    state.PauseTiming();
     if (!conversation) state.SkipWithError("parse failed");
     messages = conversation ? conversation->messages.size() : 0;
     benchmark::DoNotOptimize(conversation);
-    // Freeing a million messages is the caller's cost, not the parser's.
-    state.PauseTiming();
+    peak_ratio = std::max(peak_ratio, over_text(status_kb("VmHWM") - before));
+    result_ratio = std::max(result_ratio, over_text(status_kb("VmRSS") - before));
+    // Freeing a million messages is the caller's cost, not the parser's; the freed memory goes
+    // back to the system so that the next round starts from the same place.
     conversation = std::unexpected(IngestError::EmptyConversation{});
+    ::malloc_trim(0);
     state.ResumeTiming();
   }
   state.counters["messages"] = static_cast<double>(messages);
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+  // Peak resident memory that the parse added, its result included, as a multiple of the text.
+  state.counters["peak_x_text"] = peak_ratio;
+  // What the returned conversation alone keeps, as a multiple of the text.
+  state.counters["result_x_text"] = result_ratio;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseWhatsAppChat)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
