@@ -55,17 +55,25 @@ std::string_view decode_chat_text(std::string_view bytes, std::string& storage) 
   return storage;
 }
 
-// A header line: where it starts, how far its `rest` lies from there, and its fields; `local` is
-// filled once the date order is known. Kept to 32 bytes, since a long chat has a million of them.
+// A header line: where it starts, how far its `rest` lies from there, and its fields as written.
+// Kept to 24 bytes, since a long chat has a million of them.
 struct Header {
   std::size_t line_begin;
-  std::int64_t local;
   std::int16_t first, middle, last;
   std::uint8_t first_digits, last_digits, hour, minute, second;
   Meridiem meridiem;
   std::uint8_t rest_offset;  // the header part of a line is at most 45 bytes
 };
-static_assert(sizeof(Header) == 32);
+static_assert(sizeof(Header) == 24);
+
+// All that is kept of a header that starts an entry once its date is known: it is held beside the
+// messages while they are built.
+struct EntryStart {
+  std::uint64_t line_begin : 56;  // no text comes near 64 PiB
+  std::uint64_t rest_offset : 8;
+  std::int64_t local;  // seconds on the local clock
+};
+static_assert(sizeof(EntryStart) == 16);
 
 // An upper guess of the headers of a usual chat: lines of messages run 60 bytes and more. A chat of
 // shorter lines grows the list; one of blank lines costs no more than this guess.
@@ -89,7 +97,7 @@ std::expected<std::vector<Header>, IngestError> match_lines(std::string_view tex
     if (*h) {
       const WhatsAppLine& line = **h;
       // The patterns allow at most four digits per number, so every field fits.
-      headers.push_back({begin, 0, static_cast<std::int16_t>(line.first), static_cast<std::int16_t>(line.middle),
+      headers.push_back({begin, static_cast<std::int16_t>(line.first), static_cast<std::int16_t>(line.middle),
                          static_cast<std::int16_t>(line.last), line.first_digits, line.last_digits,
                          static_cast<std::uint8_t>(line.hour), static_cast<std::uint8_t>(line.minute),
                          static_cast<std::uint8_t>(line.second), line.meridiem,
@@ -135,14 +143,15 @@ std::optional<std::int64_t> local_time(const Header& h, bool day_first) {
   return seconds_from_civil(t);
 }
 
-// Keeps the headers that start an entry, with their local times; the others are continuation
-// lines, which the entry before them takes in.
-void keep_entry_headers(std::vector<Header>& headers, bool day_first) {
-  std::erase_if(headers, [day_first](Header& h) {
-    const auto local = local_time(h, day_first);
-    if (local) h.local = *local;
-    return !local;
-  });
+// The headers that start an entry, with their local times; the others are continuation lines,
+// which the entry before them takes in.
+std::vector<EntryStart> entry_starts(const std::vector<Header>& headers, bool day_first) {
+  std::vector<EntryStart> starts;
+  starts.reserve(headers.size());
+  for (const Header& h : headers) {
+    if (const auto local = local_time(h, day_first)) starts.push_back({h.line_begin, h.rest_offset, *local});
+  }
+  return starts;
 }
 
 // One message before interpretation: a header line and its continuation lines, as slices of the
@@ -153,13 +162,13 @@ struct Entry {
   std::string_view rest;
 };
 
-Entry entry_at(std::string_view text, const std::vector<Header>& headers, std::size_t i) {
-  const std::size_t end = i + 1 < headers.size()   ? headers[i + 1].line_begin - 1
+Entry entry_at(std::string_view text, const std::vector<EntryStart>& starts, std::size_t i) {
+  const std::size_t end = i + 1 < starts.size()    ? starts[i + 1].line_begin - 1
                           : text.ends_with('\n') ? text.size() - 1
                                                   : text.size();
-  const Header& h = headers[i];
-  const std::size_t rest_begin = h.line_begin + h.rest_offset;
-  return {text.substr(h.line_begin, end - h.line_begin), text.substr(rest_begin, end - rest_begin)};
+  const std::size_t line_begin = starts[i].line_begin;
+  const std::size_t rest_begin = line_begin + starts[i].rest_offset;
+  return {text.substr(line_begin, end - line_begin), text.substr(rest_begin, end - rest_begin)};
 }
 
 using Digest = std::array<std::uint8_t, 32>;
@@ -167,12 +176,14 @@ using Digest = std::array<std::uint8_t, 32>;
 // Entry numbers fit 32 bits: four billion entries would take a terabyte of messages.
 using EntryNumber = std::uint32_t;
 
-// An entry's digest prefix beside its number: what the repeats are found by.
+// An entry's digest prefix beside its number: what the repeats are found by. Four bytes of the
+// digest part a million texts into groups of one but for a few, whose texts then decide.
 struct KeyedEntry {
-  std::uint64_t prefix;
+  std::uint32_t prefix;
   EntryNumber entry;
   auto operator<=>(const KeyedEntry&) const = default;
 };
+static_assert(sizeof(KeyedEntry) == 8);
 
 // For each entry, how many earlier entries have the same raw lines, so that identical entries get
 // distinct ids. Entries are grouped by a prefix of their digest, which is sorted rather than hashed
@@ -313,22 +324,22 @@ std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view by
   const std::string_view text = decode_chat_text(bytes, decoded);
   auto matched = match_lines(text, options.dash_form, limits);
   if (!matched) return std::unexpected(std::move(matched.error()));
-  std::vector<Header> headers = std::move(*matched);
-  keep_entry_headers(headers, decide_day_first(headers, options.dash_form));
+  std::vector<EntryStart> starts = entry_starts(*matched, decide_day_first(*matched, options.dash_form));
+  std::vector<Header>().swap(*matched);
 
   const std::string self_label = clean_whatsapp_label(options.self_label);
   Participants participants;
   Edits edits;
   std::vector<Message> messages;
-  messages.reserve(headers.size());
-  std::vector<KeyedEntry> keyed(headers.size());
+  messages.reserve(starts.size());
+  std::vector<KeyedEntry> keyed(starts.size());
   std::vector<EntryNumber> entry_of_message;
-  entry_of_message.reserve(headers.size());
+  entry_of_message.reserve(starts.size());
   std::string label_scratch;
   std::string plain_scratch;
 
-  for (std::size_t i = 0; i < headers.size(); ++i) {
-    const Entry entry = entry_at(text, headers, i);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const Entry entry = entry_at(text, starts, i);
     // Every entry takes a digest, also one that is dropped: it still counts among the repeats.
     const Digest digest = sha256(entry.raw_lines);
     keyed[i].entry = static_cast<EntryNumber>(i);
@@ -348,19 +359,19 @@ std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view by
     Message& message = messages.emplace_back();
     message.source_id = message_id_head(digest);
     message.sender = own ? 0 : participants.index_of(label);
-    message.sent_at = zone->to_utc(LocalSeconds{headers[i].local});
+    message.sent_at = zone->to_utc(LocalSeconds{starts[i].local});
     message.text = std::move(content->text);
     message.kind = content->kind;
     message.attachment = std::move(content->attachment);
     entry_of_message.push_back(static_cast<EntryNumber>(i));
   }
-  const auto raw_of = [&](EntryNumber i) { return entry_at(text, headers, i).raw_lines; };
+  const auto raw_of = [&](EntryNumber i) { return entry_at(text, starts, i).raw_lines; };
   const std::vector<EntryNumber> occurrences = occurrence_numbers(std::move(keyed), raw_of);
   for (std::size_t m = 0; m < messages.size(); ++m) {
     messages[m].source_id += std::to_string(occurrences[entry_of_message[m]]);
   }
-  // The sort below needs room of its own; the headers are no longer read.
-  std::vector<Header>().swap(headers);
+  // The sort below needs room of its own; the entries are no longer read.
+  std::vector<EntryStart>().swap(starts);
   if (messages.empty()) return std::unexpected(IngestError::EmptyConversation{});
   sort_messages_by_time(messages);
 
