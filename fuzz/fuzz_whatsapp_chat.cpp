@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "orvale-ingest/sources/whatsapp/chat_parser.hpp"
+#include "orvale-ingest/sources/whatsapp/whatsapp.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 #include "fuzz_check.hpp"
