@@ -9,17 +9,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_check.hpp"
 #include "orvale-ingest/sources/whatsapp/whatsapp.hpp"
 
-namespace {
-
 using namespace orvale::ingest;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+using orvale::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const int fd = ::memfd_create("export.zip", MFD_CLOEXEC);
