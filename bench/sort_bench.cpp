@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "orvale-ingest/model/message.hpp"
 #include "orvale-ingest/order/model_order.hpp"
 
 namespace {

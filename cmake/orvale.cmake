@@ -14,3 +14,5 @@ function(orvale_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/orvale_modules.cmake)

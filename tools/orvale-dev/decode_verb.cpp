@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "orvale-ingest/json/writer.hpp"
+#include "orvale-ingest/model/vocab.hpp"
 #include "orvale-ingest/text/document_text.hpp"
 #include "verbs.hpp"
 

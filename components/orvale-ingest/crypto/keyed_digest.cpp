@@ -3,8 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/crypto/hex.hpp"
-#include "orvale-ingest/error/stop_program.hpp"
 
 namespace orvale::ingest {
 

@@ -1,1 +1,2 @@
-target_link_libraries(orvale_ingest PUBLIC OpenSSL::Crypto)
+# Hashes, keyed digests, the cipher and random bytes over OpenSSL.
+orvale_module(crypto DEPS base text LIBS OpenSSL::Crypto)

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/text/ascii.hpp"
 
 namespace orvale::ingest {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvale-ingest/base/utc_second.hpp"
 #include "orvale-ingest/json/codec.hpp"
 #include "orvale-ingest/model/vocab.hpp"
 
@@ -39,9 +40,6 @@ struct SpanMs {
   std::uint64_t end = 0;
   bool operator==(const SpanMs&) const = default;
 };
-
-// Whole seconds since the Unix epoch, UTC.
-using UtcSecond = std::int64_t;
 
 struct Message {
   std::string source_id;

@@ -1,5 +1,6 @@
 #include "orvale-ingest/order/model_order.hpp"
 
+#include "orvale-ingest/model/message.hpp"
 #include "orvale-ingest/order/compare.hpp"
 
 namespace orvale::ingest {

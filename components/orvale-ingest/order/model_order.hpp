@@ -5,10 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "orvale-ingest/model/message.hpp"
-#include "orvale-ingest/model/vocab.hpp"
+#include "orvale-ingest/base/vocab.hpp"
 
 namespace orvale::ingest {
+
+// Declared only, so that a caller sorting paths or regions does not read the model's JSON forms.
+struct Message;
+struct SoundEvent;
 
 // The messages of one conversation by `sent_at`, ascending; equal times keep their order.
 void sort_messages_by_time(std::vector<Message>& messages);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "orvale-ingest/model/message.hpp"
+#include "orvale-ingest/base/utc_second.hpp"
 #include "orvale-ingest/order/compare.hpp"
 
 namespace orvale::ingest {

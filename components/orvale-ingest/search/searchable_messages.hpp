@@ -6,7 +6,7 @@
 
 namespace orvale::ingest {
 
-// Keeps the messages with a text whose sender index is below `participant_count`, in their order.
+// Keeps the messages with a text whose sender index is below `participant_count`; keeps their order.
 void searchable_messages(std::vector<Message>& messages, std::size_t participant_count);
 
 }  // namespace orvale::ingest

@@ -1,1 +1,1 @@
-target_link_libraries(orvale_ingest PUBLIC OpenSSL::Crypto SQLite::SQLite3)
+orvale_module(store DEPS crypto error json model order text LIBS OpenSSL::Crypto SQLite::SQLite3)

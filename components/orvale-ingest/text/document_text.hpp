@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "orvale-ingest/model/vocab.hpp"
+#include "orvale-ingest/base/vocab.hpp"
 
 namespace orvale::ingest {
 

@@ -1,6 +1,6 @@
 #include "orvale-ingest/text/download_members.hpp"
 
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/text/pattern.hpp"
 
 namespace orvale::ingest {

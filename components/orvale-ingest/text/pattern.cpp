@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 
 namespace orvale::ingest {
 namespace {

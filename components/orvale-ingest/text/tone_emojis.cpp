@@ -1,6 +1,6 @@
 #include "orvale-ingest/text/tone_emojis.hpp"
 
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {

@@ -7,7 +7,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
 
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/text/unicode_properties.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 

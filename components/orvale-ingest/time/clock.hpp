@@ -2,7 +2,7 @@
 // The present instant, behind a seam so that tests never depend on the real date.
 #include <atomic>
 
-#include "orvale-ingest/model/message.hpp"
+#include "orvale-ingest/base/utc_second.hpp"
 
 namespace orvale::ingest {
 

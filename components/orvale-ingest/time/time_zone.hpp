@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "orvale-ingest/model/message.hpp"
+#include "orvale-ingest/base/utc_second.hpp"
 
 namespace date { class time_zone; }
 

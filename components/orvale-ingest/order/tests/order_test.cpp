@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "orvale-ingest/model/message.hpp"
 #include "orvale-ingest/order/compare.hpp"
 #include "orvale-ingest/order/model_order.hpp"
 

@@ -7,7 +7,7 @@
 namespace orvale::ingest {
 namespace {
 
-TEST(SearchableMessages, TextAndASenderInTheView) {
+TEST(SearchableMessages, KeepsMessagesWithATextFromAParticipant) {
   std::vector<Message> messages(4);
   messages[0].text = "hi";
   messages[0].sender = 0;

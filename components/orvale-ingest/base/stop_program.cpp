@@ -1,4 +1,4 @@
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,48 @@
+# cmake -DCONFIG=<file> -P orvale_include_check.cmake — the include check of one module (see
+# orvale_modules.cmake). CONFIG sets MODULE, INCLUDE_PREFIX, ROOT, MODULES, FILES, ALLOWED,
+# TEST_FILES, TEST_ALLOWED and STAMP.
+cmake_minimum_required(VERSION 3.25)
+include(${CONFIG})
+include(${CMAKE_CURRENT_LIST_DIR}/orvale_modules.cmake)
+
+set(refused)
+
+function(check_files files allowed what)
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    # A header reached through "../" would slip past the module's name.
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${INCLUDE_PREFIX}/|\\.\\./)")
+    foreach(line ${lines})
+      string(REGEX MATCH "[\"<]([^\">]+)[\">]" _ "${line}")
+      set(header ${CMAKE_MATCH_1})
+      if(header MATCHES "^\\.\\./")
+        list(APPEND refused "${rel}: #include \"${header}\": name headers of other folders by their ${INCLUDE_PREFIX}/ path")
+        continue()
+      endif()
+      string(LENGTH "${INCLUDE_PREFIX}/" skip)
+      string(SUBSTRING "${header}" ${skip} -1 path)
+      orvale_owner_of(owner ${path} "${MODULES}")
+      if(owner STREQUAL "" OR owner STREQUAL MODULE OR owner IN_LIST allowed)
+        continue()
+      endif()
+      if(allowed)
+        string(REPLACE ";" " " names "${allowed}")
+      else()
+        set(names "none")
+      endif()
+      set(text "${rel}: #include \"${header}\": module ${MODULE} does not depend on module ${owner} ")
+      string(APPEND text "(${what}: ${names}). If it should, add it to the DEPS in ${MODULE}/module.cmake")
+      list(APPEND refused "${text}")
+    endforeach()
+  endforeach()
+  set(refused ${refused} PARENT_SCOPE)
+endfunction()
+
+check_files("${FILES}" "${ALLOWED}" "it depends on")
+check_files("${TEST_FILES}" "${TEST_ALLOWED}" "its tests may use")
+
+if(refused)
+  list(JOIN refused "\n  " text)
+  message(FATAL_ERROR "includes pointing the wrong way:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})

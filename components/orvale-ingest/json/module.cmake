@@ -1,0 +1,2 @@
+# The JSON reader, writer, generic value and the record codec.
+orvale_module(json DEPS text LIBS fmt::fmt)

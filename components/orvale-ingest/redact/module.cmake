@@ -1,0 +1,1 @@
+orvale_module(redact DEPS text)

@@ -1,0 +1,1 @@
+orvale_module(request DEPS model order)

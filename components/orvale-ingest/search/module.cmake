@@ -1,0 +1,1 @@
+orvale_module(search DEPS base model order)

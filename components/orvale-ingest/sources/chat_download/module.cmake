@@ -1,0 +1,1 @@
+orvale_module(sources/chat_download DEPS json model order text)

@@ -1,0 +1,1 @@
+orvale_module(sources/document DEPS text)

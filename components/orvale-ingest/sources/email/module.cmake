@@ -1,0 +1,1 @@
+orvale_module(sources/email DEPS order text)

@@ -1,0 +1,1 @@
+orvale_module(sources/journal DEPS json model text)

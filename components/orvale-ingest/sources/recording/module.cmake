@@ -1,0 +1,1 @@
+orvale_module(sources/recording DEPS model)

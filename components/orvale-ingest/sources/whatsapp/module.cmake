@@ -1,0 +1,1 @@
+orvale_module(sources/whatsapp DEPS base crypto error model order text time zip)
