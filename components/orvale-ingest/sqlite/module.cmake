@@ -1,0 +1,1 @@
+target_link_libraries(orvale_ingest PUBLIC SQLite::SQLite3)
