@@ -1,12 +1,12 @@
 // Parsing a stored source that embeds a 200,000-message conversation (about 40 MB of text):
 // time per parse, and the peak resident memory the parse adds, against the text's size.
-#include <fstream>
 #include <random>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "orvale-ingest/model/stored_source.hpp"
+#include "peak_memory.hpp"
 
 namespace {
 
@@ -35,18 +35,8 @@ std::string make_stored_source(std::size_t messages) {
   return serialize_stored_source(StoredImport{std::move(c), std::nullopt});
 }
 
-// Resident set size in kB: the current value and the peak since the last reset.
-long status_kb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(in, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-  }
-  return 0;
-}
-
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using orvale::bench::reset_peak;
+using orvale::bench::status_kb;
 
 void BM_ParseStoredSource(benchmark::State& state) {
   const std::string text = make_stored_source(static_cast<std::size_t>(state.range(0)));
