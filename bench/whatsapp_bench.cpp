@@ -20,6 +20,7 @@
 
 #include "orvale-ingest/sources/whatsapp/whatsapp.hpp"
 #include "orvale-ingest/testing/zip_builder.hpp"
+#include "peak_memory.hpp"
 
 // Bytes allocated through operator new and not yet freed, and their peak since the last reset.
 std::atomic<std::size_t> live_bytes{0};
@@ -93,18 +94,8 @@ std::string make_chat(std::size_t lines) {
   return text;
 }
 
-// Resident memory in kB: the current value ("VmRSS") or the peak since the last reset ("VmHWM").
-long status_kb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(in, line)) {
-    if (line.starts_with(prefix)) return std::stol(line.substr(prefix.size()));
-  }
-  return 0;
-}
-
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using orvale::bench::reset_peak;
+using orvale::bench::status_kib;
 
 void BM_ParseWhatsAppChat(benchmark::State& state) {
   const std::string text = make_chat(static_cast<std::size_t>(state.range(0)));
@@ -117,7 +108,7 @@ void BM_ParseWhatsAppChat(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     reset_peak();
-    const long rss_before = status_kb("VmRSS");
+    const long rss_before = status_kib("VmRSS");
     const std::size_t before = live_bytes.load();
     peak_bytes.store(before);
     state.ResumeTiming();
@@ -128,7 +119,7 @@ void BM_ParseWhatsAppChat(benchmark::State& state) {
     benchmark::DoNotOptimize(conversation);
     peak_ratio = std::max(peak_ratio, over_text(static_cast<double>(peak_bytes.load() - before)));
     result_ratio = std::max(result_ratio, over_text(static_cast<double>(live_bytes.load() - before)));
-    peak_rss_ratio = std::max(peak_rss_ratio, over_text(static_cast<double>(status_kb("VmHWM") - rss_before) * 1024));
+    peak_rss_ratio = std::max(peak_rss_ratio, over_text(static_cast<double>(status_kib("VmHWM") - rss_before) * 1024));
     // Freeing a million messages is the caller's cost, not the parser's; the freed memory goes
     // back to the system so that the next round starts from the same place.
     conversation = std::unexpected(IngestError::EmptyConversation{});

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/store/encrypted_store.hpp"
+#include "orvale-ingest/testing/files.hpp"
 #include "orvale-ingest/testing/temp_folder.hpp"
 
 namespace orvale::ingest::test {
@@ -25,16 +26,6 @@ inline EncryptedStore make_store(const std::filesystem::path& folder, std::uint8
   return std::move(*store);
 }
 
-inline std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void put_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The names of the entries of a folder (empty when it does not exist).
 inline std::set<std::string> names_in(const std::filesystem::path& folder) {
   std::set<std::string> names;
@@ -45,9 +36,5 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder) {
 }
 
 inline std::string error_of(const IngestError& e) { return display_error_text(e); }
-
-template <class T> std::string outcome(const std::expected<T, IngestError>& r) {
-  return r ? std::string("ok") : display_error_text(r.error());
-}
 
 }  // namespace orvale::ingest::test

@@ -64,6 +64,17 @@ TEST(FindAddressBookDatabases, ASourcesFolderThatCannotBeListedFails) {
   EXPECT_EQ(result.error().kind(), IngestError::Kind::Io);
 }
 
+TEST(FindAddressBookDatabases, AListingThatStopsPartWayFails) {
+  TempFolder book;
+  testing::write_file(book / "Sources" / "A" / kAddressBookFileName, "db");
+  const auto breaking = [](const fs::path&) -> FolderEntries {
+    return std::unexpected(ListingFailure{ListingFailure::Step::read, std::make_error_code(std::errc::io_error)});
+  };
+  const auto result = find_address_book_databases(book.path(), breaking);
+  ASSERT_FALSE(result) << "a part of the accounts is no answer";
+  EXPECT_EQ(display_error_text(result.error()), "cannot read " + (book / "Sources").string() + ": Input/output error");
+}
+
 TEST(AddressBookSources, KeepsListingOrderAndSkipsEntriesWithoutDatabase) {
   TempFolder sources;
   for (const char* account : {"b", "c"}) testing::write_file(sources / account / kAddressBookFileName, "db");

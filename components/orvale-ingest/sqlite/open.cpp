@@ -1,4 +1,4 @@
-#include "orvale-ingest/sources/imessage/db.hpp"
+#include "orvale-ingest/sqlite/open.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,16 +8,10 @@
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {
+namespace sqlite {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-
-// SQLite's permission and cannot-open failures mean the user has not let us read the file.
-IngestError classify(int rc, sqlite3* db, const std::filesystem::path& path) {
-  const int primary = rc & 0xFF;
-  if (primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) return IngestError::PermissionDenied{path};
-  return sqlite::database_error(db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc)));
-}
 
 // The settings that SQLite recommends for a database file that comes from outside: no schema-defined
 // functions with side effects, no writes to the schema, corruption caught early.
@@ -31,7 +25,38 @@ int harden(sqlite3* db) {
 
 }  // namespace
 
-sqlite::Result<sqlite::Connection> open_db_read_only(const std::filesystem::path& path) {
+std::string plain_file_name(std::string path) {
+  if (path.starts_with("file:")) path.insert(0, "./");
+  return path;
+}
+
+int open_untrusted(const std::filesystem::path& path, QueryOnly query_only, Connection& db) {
+  sqlite3* raw = nullptr;
+  const int open_rc =
+      sqlite3_open_v2(plain_file_name(path.native()).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  db.reset(raw);
+  if (open_rc != SQLITE_OK) return open_rc;
+  sqlite3_extended_result_codes(raw, 1);
+  if (const int rc = sqlite3_busy_timeout(raw, kBusyTimeoutMs); rc != SQLITE_OK) return rc;
+  if (const int rc = harden(raw); rc != SQLITE_OK) return rc;
+  if (query_only == QueryOnly::yes) return sqlite3_exec(raw, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
+}  // namespace sqlite
+
+namespace {
+
+// SQLite's permission and cannot-open failures mean the user has not let us read the file.
+IngestError classify(int rc, sqlite3* db, const std::filesystem::path& path) {
+  const int primary = rc & 0xFF;
+  if (primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) return IngestError::PermissionDenied{path};
+  return sqlite::database_error(db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc)));
+}
+
+}  // namespace
+
+IngestResult<sqlite::Connection> open_db_read_only(const std::filesystem::path& path) {
   // A NUL would cut the path short, so the checks below would look at another file.
   const std::string& text = path.native();
   if (text.find('\0') != std::string::npos) return std::unexpected(sqlite::database_error("the path holds a NUL character"));
@@ -43,25 +68,18 @@ sqlite::Result<sqlite::Connection> open_db_read_only(const std::filesystem::path
 
   if (!utf8::is_valid(text)) return std::unexpected(sqlite::database_error("the path is not valid Unicode text"));
 
-  sqlite3* raw = nullptr;
-  const int open_rc = sqlite3_open_v2(text.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  sqlite::Connection db(raw);
-  if (open_rc != SQLITE_OK) return std::unexpected(classify(open_rc, raw, path));
-  sqlite3_extended_result_codes(raw, 1);
-  if (const int rc = sqlite3_busy_timeout(raw, kBusyTimeoutMs); rc != SQLITE_OK)
-    return std::unexpected(classify(rc, raw, path));
-  if (const int rc = harden(raw); rc != SQLITE_OK) return std::unexpected(classify(rc, raw, path));
-  if (const int rc = sqlite3_exec(raw, "PRAGMA query_only = 1", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-    return std::unexpected(classify(rc, raw, path));
+  sqlite::Connection db;
+  if (const int rc = sqlite::open_untrusted(path, sqlite::QueryOnly::yes, db); rc != SQLITE_OK)
+    return std::unexpected(classify(rc, db.get(), path));
 
   sqlite3_stmt* probe = nullptr;
-  int rc = sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+  int rc = sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(probe);
     if (rc == SQLITE_ROW) rc = SQLITE_OK;
   }
   if (rc != SQLITE_OK) {
-    auto error = classify(rc, raw, path);
+    auto error = classify(rc, db.get(), path);
     sqlite3_finalize(probe);
     return std::unexpected(std::move(error));
   }

@@ -1,4 +1,4 @@
-#include "orvale-ingest/sources/imessage/sqlite.hpp"
+#include "orvale-ingest/sqlite/statement.hpp"
 
 #include <fmt/format.h>
 
@@ -32,6 +32,13 @@ IngestError Row::type_error(int column, std::string_view wanted) const {
 Result<std::int64_t> Row::integer(int column) const {
   if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) return std::unexpected(type_error(column, "Integer"));
   return sqlite3_column_int64(stmt_, column);
+}
+
+Result<std::optional<std::int64_t>> Row::nullable_integer(int column) const {
+  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+  auto value = integer(column);
+  if (!value) return std::unexpected(value.error());
+  return *value;
 }
 
 Result<bool> Row::flag(int column) const {
@@ -89,6 +96,13 @@ Result<void> Statement::bind_integer(int index, std::int64_t value) {
 Result<void> Statement::bind_text(int index, std::string_view value) {
   if (sqlite3_bind_text64(stmt_.get(), index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
     return std::unexpected(database_error(db_));
+  return {};
+}
+
+Result<void> Statement::bind_integers(std::span<const std::int64_t> values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (auto bound = bind_integer(static_cast<int>(i + 1), values[i]); !bound) return bound;
+  }
   return {};
 }
 
