@@ -1,10 +1,11 @@
 // Apple Messages on a generated database of realistic size: 2,000,000 messages in 5,000 chats with
 // 5,000 handles, the indexes Messages keeps, 70 % of the texts only in the typedstream body, and
-// one conversation of 200,000 messages.
+// one conversation of 200,000 messages with 20,000 pictures.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "orvale-ingest/sources/imessage/conversation.hpp"
-#include "orvale-ingest/sources/imessage/index.hpp"
+#include "orvale-ingest/sources/imessage/imessage.hpp"
 #include "orvale-ingest/sources/imessage/tests/typedstream_blobs.hpp"
 #include "orvale-ingest/sources/imessage/typedstream.hpp"
+#include "peak_memory.hpp"
 
 namespace {
 
@@ -138,7 +139,7 @@ class GeneratedDb {
          "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL, "
          "created_date INTEGER DEFAULT 0, start_date INTEGER DEFAULT 0, filename TEXT, uti TEXT, mime_type TEXT, "
          "transfer_state INTEGER DEFAULT 0, is_outgoing INTEGER DEFAULT 0, user_info BLOB, transfer_name TEXT, "
-         "total_bytes INTEGER DEFAULT 0);"
+         "total_bytes INTEGER DEFAULT 0, is_sticker INTEGER DEFAULT 0, hide_attachment INTEGER DEFAULT 0);"
          "CREATE TABLE message_attachment_join (message_id INTEGER, attachment_id INTEGER, "
          "UNIQUE(message_id, attachment_id));"
          "CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL, text TEXT, "
@@ -150,7 +151,7 @@ class GeneratedDb {
          "item_type INTEGER DEFAULT 0, other_handle INTEGER DEFAULT 0, group_title TEXT, "
          "associated_message_guid TEXT DEFAULT NULL, associated_message_type INTEGER DEFAULT 0, "
          "is_audio_message INTEGER DEFAULT 0, message_summary_info BLOB, date_edited INTEGER DEFAULT 0, "
-         "date_retracted INTEGER DEFAULT 0, thread_originator_guid TEXT);"
+         "date_retracted INTEGER DEFAULT 0, thread_originator_guid TEXT, balloon_bundle_id TEXT);"
          "BEGIN;");
     std::mt19937 rng(7);
     {
@@ -189,7 +190,9 @@ class GeneratedDb {
                    "INSERT INTO message (ROWID, guid, text, attributedBody, handle_id, is_from_me, date, service, "
                    "associated_message_type, is_audio_message, date_edited) VALUES (?, ?, ?, ?, ?, ?, ?, 'iMessage', ?, ?, ?)");
     Insert join(db, "INSERT INTO chat_message_join (chat_id, message_id, message_date) VALUES (?, ?, ?)");
-    Insert attachment(db, "INSERT INTO attachment (ROWID, guid, filename, mime_type, transfer_name) VALUES (?, ?, ?, ?, ?)");
+    Insert attachment(db,
+                      "INSERT INTO attachment (ROWID, guid, filename, mime_type, transfer_name, uti, total_bytes, "
+                      "transfer_state) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     Insert attach(db, "INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)");
     std::int64_t date = 600'000'000'000'000'000;  // nanoseconds since 2001
     int attachments = 0;
@@ -222,20 +225,29 @@ class GeneratedDb {
       sqlite3_bind_int(join.stmt, 2, id);
       sqlite3_bind_int64(join.stmt, 3, date);
       join.done();
-      if (rng() % 25 == 0) {
-        ++attachments;
-        const std::string name = "IMG_" + std::to_string(attachments) + ".HEIC";
-        const std::string path = "~/Library/Messages/Attachments/" + name;
-        const std::string aguid = "att" + std::to_string(attachments);
-        sqlite3_bind_int(attachment.stmt, 1, attachments);
-        sqlite3_bind_text(attachment.stmt, 2, aguid.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(attachment.stmt, 3, path.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(attachment.stmt, 4, "image/heic", -1, SQLITE_STATIC);
-        sqlite3_bind_text(attachment.stmt, 5, name.c_str(), -1, SQLITE_TRANSIENT);
-        attachment.done();
-        sqlite3_bind_int(attach.stmt, 1, id);
-        sqlite3_bind_int(attach.stmt, 2, attachments);
-        attach.done();
+      // Every tenth message of the large conversation (20,000 pictures) and one in 25 of the rest
+      // carry a picture; one in eight is a live photo, its video beside it in the same message.
+      if (chat == 1 ? id % 100 == 0 : rng() % 25 == 0) {
+        const bool live = rng() % 8 == 0;
+        for (int part = 0; part < (live ? 2 : 1); ++part) {
+          ++attachments;
+          const std::string stem = "IMG_" + std::to_string(attachments - part);
+          const std::string name = stem + (part ? ".MOV" : ".HEIC");
+          const std::string path = "~/Library/Messages/Attachments/" + name;
+          const std::string aguid = "att" + std::to_string(attachments);
+          sqlite3_bind_int(attachment.stmt, 1, attachments);
+          sqlite3_bind_text(attachment.stmt, 2, aguid.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(attachment.stmt, 3, path.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(attachment.stmt, 4, part ? "video/quicktime" : "image/heic", -1, SQLITE_STATIC);
+          sqlite3_bind_text(attachment.stmt, 5, name.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(attachment.stmt, 6, part ? "com.apple.quicktime-movie" : "public.heic", -1, SQLITE_STATIC);
+          sqlite3_bind_int64(attachment.stmt, 7, 100'000 + static_cast<std::int64_t>(rng() % 4'000'000));
+          sqlite3_bind_int(attachment.stmt, 8, rng() % 10 == 0 ? 0 : 5);
+          attachment.done();
+          sqlite3_bind_int(attach.stmt, 1, id);
+          sqlite3_bind_int(attach.stmt, 2, attachments);
+          attach.done();
+        }
       }
     }
     exec(db,
@@ -305,6 +317,81 @@ void BM_ReadLargeConversation(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * messages));
 }
 BENCHMARK(BM_ReadLargeConversation)->Unit(benchmark::kMillisecond);
+
+using orvale::bench::reset_peak;
+using orvale::bench::status_kib;
+
+// Runs `work` (returning false on failure) once per iteration and reports the peak memory it added.
+template <class Work> void measure(benchmark::State& state, Work&& work) {
+  const auto& db = generated();
+  auto source = load_messages_index(db.path(), {db.address_book()}, "US");
+  if (!source) {
+    state.SkipWithError("load failed");
+    return;
+  }
+  long peak_kib = 0;
+  for (auto _ : state) {
+    reset_peak();
+    const long before = status_kib("VmRSS");
+    if (!work(*source)) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    peak_kib = std::max(peak_kib, status_kib("VmHWM") - before);
+  }
+  // The memory the call adds; what earlier work freed and the allocator kept is reused unseen.
+  state.counters["peak_KiB"] = static_cast<double>(peak_kib);
+}
+
+void BM_MessagesDashboard(benchmark::State& state) {
+  measure(state, [](const MessagesSource& source) {
+    auto stats = messages_dashboard(source, 10);
+    benchmark::DoNotOptimize(stats);
+    return stats.has_value();
+  });
+}
+BENCHMARK(BM_MessagesDashboard)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MessagesTopContacts(benchmark::State& state) {
+  measure(state, [](const MessagesSource& source) {
+    auto top = messages_top_contacts(source, 20, false);
+    benchmark::DoNotOptimize(top);
+    return top.has_value();
+  });
+}
+BENCHMARK(BM_MessagesTopContacts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every plain message of the database passes through the word count: items are messages.
+void BM_MessagesContactStats(benchmark::State& state) {
+  measure(state, [](const MessagesSource& source) {
+    auto stats = messages_contact_stats(source);
+    benchmark::DoNotOptimize(stats);
+    return stats.has_value();
+  });
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kMessages);
+}
+BENCHMARK(BM_MessagesContactStats)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The large conversation holds 20,000 pictures, a few of them live photos.
+void BM_ReadMediaAttachments(benchmark::State& state) {
+  std::size_t found = 0;
+  measure(state, [&](const MessagesSource& source) {
+    auto media = read_media_attachments(source, ConversationRef::of_chat(1), {}, "/nonexistent-home");
+    if (media) found = media->size();
+    return media.has_value();
+  });
+  state.counters["attachments"] = static_cast<double>(found);
+}
+BENCHMARK(BM_ReadMediaAttachments)->Unit(benchmark::kMillisecond);
+
+void BM_MessagesMediaCounts(benchmark::State& state) {
+  measure(state, [](const MessagesSource& source) {
+    auto counts = messages_media_counts(source, ConversationRef::of_chat(1), {}, "/nonexistent-home");
+    benchmark::DoNotOptimize(counts);
+    return counts.has_value();
+  });
+}
+BENCHMARK(BM_MessagesMediaCounts)->Unit(benchmark::kMillisecond);
 
 void BM_AttributedBodyText(benchmark::State& state) {
   std::mt19937 rng(3);

@@ -1,11 +1,15 @@
-// Writing and reading back a million messages: the codec's throughput in both directions.
+// Writing and reading back a million messages: the codec's throughput in both directions. Reading a
+// chat-service download of 300 MB into the generic value: time and peak memory against its size.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "orvale-ingest/json/value.hpp"
 #include "orvale-ingest/model/message.hpp"
+#include "peak_memory.hpp"
 
 namespace {
 
@@ -97,9 +101,91 @@ void BM_ReadMessagesFromTree(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
 }
 
+// A chat-service download as such services write it (one space per level): an array of message
+// objects with ids, dates, names and texts, some texts split into an array of plain and styled
+// pieces, text entities, replies, photos with their sizes, and a few escapes.
+std::string make_chat_download(std::size_t target_bytes) {
+  std::mt19937_64 rng(11);
+  const char* words[] = {"hello", "are", "you", "coming", "tonight", "ok", "see", "you", "there", "\xF0\x9F\x98\x80",
+                         "caf\xC3\xA9", "what", "a", "day", "it", "has", "been", "\\\"quoted\\\"", "line\\nbreak"};
+  const char* names[] = {"Ann Example", "Jo"};
+  const char* ids[] = {"user123456789", "user987654321"};
+  auto sentence = [&](std::size_t min, std::size_t spread) {
+    std::string t;
+    const std::size_t n = min + rng() % spread;
+    for (std::size_t w = 0; w < n; ++w) {
+      if (w) t += ' ';
+      t += words[rng() % std::size(words)];
+    }
+    return t;
+  };
+  std::string out;
+  out.reserve(target_bytes + 4096);
+  out += "{\n \"name\": \"Ann Example\",\n \"type\": \"personal_chat\",\n \"id\": 4817263,\n \"messages\": [";
+  std::int64_t when = 1500000000;
+  for (std::size_t i = 1; out.size() < target_bytes; ++i) {
+    when += static_cast<std::int64_t>(rng() % 600);
+    const std::size_t who = rng() % 2;
+    const auto kind = rng() % 20;
+    if (i > 1) out += ',';
+    out += "\n  {\n   \"id\": " + std::to_string(i) + ",\n   \"type\": \"message\",\n   \"date\": \"2021-03-04T12:";
+    out += std::to_string(10 + i % 50) + ":" + std::to_string(10 + when % 50) + "\",\n   \"date_unixtime\": \"";
+    out += std::to_string(when) + "\",\n   \"from\": \"" + names[who] + "\",\n   \"from_id\": \"" + ids[who] + "\",\n";
+    if (kind == 0) out += "   \"reply_to_message_id\": " + std::to_string(1 + rng() % i) + ",\n";
+    if (kind == 1) {
+      out += "   \"photo\": \"photos/photo_" + std::to_string(i) + "@04-03-2021_12-34-56.jpg\",\n   \"width\": 1280,\n";
+      out += "   \"height\": 960,\n";
+    }
+    if (kind == 2) {
+      // A text with a link: an array of plain and styled pieces, and one entity per piece.
+      const std::string before = sentence(2, 4);
+      const std::string after = sentence(1, 3);
+      out += "   \"text\": [\n    \"" + before + " \",\n    {\n     \"type\": \"link\",\n     \"text\": \"https://example.com/";
+      out += std::to_string(i) + "\"\n    },\n    \" " + after + "\"\n   ],\n   \"text_entities\": [\n";
+      out += "    {\n     \"type\": \"plain\",\n     \"text\": \"" + before + " \"\n    },\n";
+      out += "    {\n     \"type\": \"link\",\n     \"text\": \"https://example.com/" + std::to_string(i) + "\"\n    },\n";
+      out += "    {\n     \"type\": \"plain\",\n     \"text\": \" " + after + "\"\n    }\n   ]\n  }";
+      continue;
+    }
+    const std::string text = kind == 1 ? std::string() : sentence(3, 15);
+    out += "   \"text\": \"" + text + "\",\n   \"text_entities\": [";
+    if (!text.empty()) out += "\n    {\n     \"type\": \"plain\",\n     \"text\": \"" + text + "\"\n    }\n   ";
+    out += "]\n  }";
+  }
+  out += "\n ]\n}\n";
+  return out;
+}
+
+// One parse of a fresh document per iteration; `peak_over_input` counts the input itself with
+// what the parse adds at its peak.
+void BM_ParseChatDownloadValue(benchmark::State& state) {
+  const std::string text = make_chat_download(static_cast<std::size_t>(state.range(0)) * 1'000'000);
+  double added = 0;
+  std::size_t messages = 0;
+  for (auto _ : state) {
+    const orvale::bench::PeakGrowth growth;
+    auto value = json::parse_json_value_text(text);
+    if (!value) state.SkipWithError("parse failed");
+    added = std::max(added, growth.bytes());
+    const auto* list = value ? value->find("messages") : nullptr;
+    messages = list && list->as_array() ? list->as_array()->size() : 0;
+    benchmark::DoNotOptimize(value);
+    state.PauseTiming();
+    value = std::unexpected(json::JsonError{});
+    state.ResumeTiming();
+  }
+  const auto size = static_cast<double>(text.size());
+  state.counters["input_MB"] = size / 1e6;
+  state.counters["messages"] = static_cast<double>(messages);
+  state.counters["peak_over_input"] = (size + added) / size;
+  state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
+}
+
 BENCHMARK(BM_WriteMessages)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadMessages)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMessagesFresh)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMessagesFromTree)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// Megabytes of input.
+BENCHMARK(BM_ParseChatDownloadValue)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

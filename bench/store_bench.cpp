@@ -10,10 +10,10 @@
 #include <random>
 #include <string>
 
-#include <cstring>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include "peak_memory.hpp"
 
 #include "orvale-ingest/crypto/aes_gcm.hpp"
 #include "orvale-ingest/store/apple_copies.hpp"
@@ -122,20 +122,6 @@ fs::path sample_database(std::size_t megabytes) {
   return path;
 }
 
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long status_kib(const char* field) {
-  long value = 0;
-  if (FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    const std::size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f)) {
-      if (std::strncmp(line, field, n) == 0 && line[n] == ':') value = std::atol(line + n + 1);
-    }
-    std::fclose(f);
-  }
-  return value;
-}
-
 // Runs the copy in a child process whose peak resident memory is reset first; gives how far the
 // copy raised it above the child's memory at the start, in KiB, or -1 when the copy failed.
 long copy_in_child(const EncryptedStore& store, const fs::path& source) {
@@ -144,14 +130,11 @@ long copy_in_child(const EncryptedStore& store, const fs::path& source) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_fds[0]);
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-      std::fputs("5", f);  // resets the peak to the current resident size
-      std::fclose(f);
-    }
-    const long before = status_kib("VmRSS");
+    orvale::bench::reset_peak();
+    const long before = orvale::bench::status_kib("VmRSS");
     const auto copied =
         copy_apple_database(store, AppleCopyKind::messages, {{"chat.db", source}}, bench_folder() / "scratch");
-    const long growth = copied ? status_kib("VmHWM") - before : -1;
+    const long growth = copied ? orvale::bench::status_kib("VmHWM") - before : -1;
     if (::write(pipe_fds[1], &growth, sizeof growth) != sizeof growth) ::_exit(1);
     ::_exit(0);
   }

@@ -1,10 +1,11 @@
 // Parsing a stored source that embeds a 200,000-message conversation (about 40 MB of text):
 // time per parse, and the peak resident memory the parse adds, against the text's size.
-#include <fstream>
 #include <random>
 #include <string>
 
 #include <benchmark/benchmark.h>
+
+#include "peak_memory.hpp"
 
 #include "orvale-ingest/model/stored_source.hpp"
 
@@ -35,29 +36,14 @@ std::string make_stored_source(std::size_t messages) {
   return serialize_stored_source(StoredImport{std::move(c), std::nullopt});
 }
 
-// Resident set size in kB: the current value and the peak since the last reset.
-long status_kb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(in, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-  }
-  return 0;
-}
-
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 void BM_ParseStoredSource(benchmark::State& state) {
   const std::string text = make_stored_source(static_cast<std::size_t>(state.range(0)));
   double peak_ratio = 0;
   for (auto _ : state) {
-    reset_peak();
-    const long before = status_kb("VmRSS");
+    const orvale::bench::PeakGrowth growth;
     auto source = parse_stored_source_json(text);
     if (!source) state.SkipWithError("parse failed");
-    const long peak = status_kb("VmHWM");
-    peak_ratio = std::max(peak_ratio, static_cast<double>(peak - before) * 1024.0 / static_cast<double>(text.size()));
+    peak_ratio = std::max(peak_ratio, growth.bytes() / static_cast<double>(text.size()));
     benchmark::DoNotOptimize(source);
   }
   state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;

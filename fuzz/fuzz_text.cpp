@@ -2,7 +2,6 @@
 // any input: the HTML passes and the reference decoder never lengthen a text, word segments cover
 // the text exactly and the word count is the number of segments with a word character, decoding gives valid UTF-8, and normalising twice changes nothing.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,13 +15,12 @@
 #include "orvale-ingest/text/word_count.hpp"
 #include "orvale-ingest/text/word_segments.hpp"
 
+#include "fuzz_check.hpp"
+
 namespace {
 
 using namespace orvale::ingest;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using orvale::fuzz::check;
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // fail or read outside the blob; every text they give is valid UTF-8, and a transcript is trimmed
 // and never empty.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "orvale-ingest/sources/imessage/typedstream.hpp"
@@ -10,13 +9,12 @@
 #include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
+#include "fuzz_check.hpp"
+
 namespace {
 
 using namespace orvale::ingest;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using orvale::fuzz::check;
 
 }  // namespace
 

@@ -2,20 +2,18 @@
 // messages"; otherwise every message has a unique id, a sender among the participants, the user
 // first, valid UTF-8 and times in order.
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string_view>
 
-#include "orvale-ingest/sources/whatsapp/chat_parser.hpp"
+#include "orvale-ingest/sources/whatsapp/whatsapp.hpp"
 #include "orvale-ingest/text/utf8.hpp"
+
+#include "fuzz_check.hpp"
 
 namespace {
 
 using namespace orvale::ingest;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using orvale::fuzz::check;
 
 void parse_and_check(std::string_view input, bool dash_form) {
   const auto result = parse_whatsapp_chat(input, WhatsAppParseOptions{"Europe/Berlin", "Ann", dash_form});

@@ -1,7 +1,7 @@
 // orvale-dev backups ROOT...: the iPhone backups under the given backup roots, newest first.
 #include <iostream>
 
-#include "orvale-ingest/sources/imessage/backup.hpp"
+#include "orvale-ingest/sources/imessage/imessage.hpp"
 #include "verbs.hpp"
 
 namespace orvale::dev {
@@ -10,7 +10,9 @@ namespace {
 int run_backups(Args args) {
   if (args.empty()) return usage_error("backups");
   std::vector<std::filesystem::path> roots(args.begin(), args.end());
-  std::cout << ingest::json::to_json(ingest::list_backups(roots), 2) << '\n';
+  const auto backups = ingest::list_backups(roots);
+  if (!backups) return fail(ingest::display_error_text(backups.error()));
+  std::cout << ingest::json::to_json(*backups, 2) << '\n';
   return 0;
 }
 

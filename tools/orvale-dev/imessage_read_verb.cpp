@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "imessage_source_args.hpp"
-#include "orvale-ingest/sources/imessage/conversation.hpp"
+#include "orvale-ingest/sources/imessage/imessage.hpp"
 
 namespace orvale::dev {
 namespace {
@@ -14,15 +14,7 @@ int run_imessage_read(Args args) {
   if (!parsed || parsed->positional.size() != 1) return usage_error("imessage-read");
   ingest::DateRange range;
   for (const auto& [name, value] : parsed->extra) {
-    const auto seconds = parse_seconds(value);
-    if (!seconds) return usage_error("imessage-read");
-    if (name == "--start") {
-      range.start = *seconds;
-    } else if (name == "--end") {
-      range.end = *seconds;
-    } else {
-      return usage_error("imessage-read");
-    }
+    if (!read_window_option(name, value, range)) return usage_error("imessage-read");
   }
   const auto ref = ingest::deserialize_conversation_ref(parsed->positional.front());
   if (!ref) return fail(ref.error().text());

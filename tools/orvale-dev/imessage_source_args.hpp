@@ -1,15 +1,14 @@
 #pragma once
 // The arguments the Messages verbs share: DB | --backup FOLDER, [--addressbook DIR], [--region R],
 // and the source they open.
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "orvale-ingest/sources/imessage/backup.hpp"
-#include "orvale-ingest/sources/imessage/index.hpp"
-#include "orvale-ingest/sources/imessage/locations.hpp"
+#include "orvale-ingest/sources/imessage/imessage.hpp"
 #include "verbs.hpp"
 
 namespace orvale::dev {
@@ -55,7 +54,7 @@ inline std::optional<MessagesArgs> parse_messages_args(Args args) {
 
 // Opens the database, or the backup's, with the Address Books of the given folder (for a backup,
 // the phone's own Address Book unless a folder is given).
-inline ingest::sqlite::Result<ingest::MessagesSource> open_messages(const MessagesArgs& args) {
+inline ingest::IngestResult<ingest::MessagesSource> open_messages(const MessagesArgs& args) {
   using ingest::IngestError;
   std::vector<std::filesystem::path> books;
   if (args.address_book) {
@@ -78,6 +77,29 @@ inline std::optional<std::int64_t> parse_seconds(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// Removes the valueless option `flag` from `args` (before the shared parsing, which pairs every
+// option with a value); tells whether it was there.
+inline bool take_flag(std::vector<std::string_view>& args, std::string_view flag) {
+  const auto found = std::find(args.begin(), args.end(), flag);
+  if (found == args.end()) return false;
+  args.erase(found);
+  return true;
+}
+
+// Reads --start T and --end T of `option` into `window`; false for a value that is no whole number.
+inline bool read_window_option(std::string_view option, std::string_view value, ingest::DateRange& window) {
+  const auto seconds = parse_seconds(value);
+  if (!seconds) return false;
+  if (option == "--start") {
+    window.start = *seconds;
+  } else if (option == "--end") {
+    window.end = *seconds;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace orvale::dev

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "orvale-ingest/crypto/hex.hpp"
 #include "orvale-ingest/store/encrypted_store.hpp"
+#include "orvale-ingest/store/store_key.hpp"
 #include "verbs.hpp"
 
 namespace orvale::dev {
@@ -20,9 +20,10 @@ int run_store_open(Args args) {
   if (args.size() != 1) return usage_error("store-open");
   const std::filesystem::path file{std::string(args[0])};
 
-  std::string key_text = read_stdin();
-  while (!key_text.empty() && std::isspace(static_cast<unsigned char>(key_text.back()))) key_text.pop_back();
-  const auto key = key_text.size() == 64 ? ingest::hex_to_bytes(key_text) : std::nullopt;
+  std::string typed = read_stdin();
+  while (!typed.empty() && std::isspace(static_cast<unsigned char>(typed.back()))) typed.pop_back();
+  const ingest::SecretText key_text(std::move(typed));
+  const auto key = ingest::install_key_from_text(key_text.view());
   if (!key) return fail("the key on standard input must be 64 hexadecimal digits");
   auto store = ingest::open_store(file.parent_path(), *key);
   if (!store) return fail(ingest::display_error_text(store.error()));

@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "orvale-ingest/sources/whatsapp/chat_parser.hpp"
-#include "orvale-ingest/sources/whatsapp/export_files.hpp"
+#include "orvale-ingest/sources/whatsapp/whatsapp.hpp"
 #include "verbs.hpp"
 
 namespace orvale::dev {
@@ -35,12 +34,9 @@ int run_whatsapp(Args args) {
 
   const auto exported = ingest::read_whatsapp_export(std::string(*path));
   if (!exported) return fail(ingest::display_error_text(exported.error()));
-  ingest::WhatsAppParseOptions options{std::string(*zone), self, dash_only};
-  auto conversation = ingest::parse_whatsapp_chat(exported->text, options);
-  if (!dash_only && !conversation && conversation.error().kind() == ingest::IngestError::Kind::EmptyConversation) {
-    options.dash_form = true;
-    conversation = ingest::parse_whatsapp_chat(exported->text, options);
-  }
+  const auto conversation =
+      dash_only ? ingest::parse_whatsapp_chat(exported->text, ingest::WhatsAppParseOptions{std::string(*zone), self, true})
+                : ingest::read_whatsapp_conversation(exported->text, *zone, self);
   if (!conversation) return fail(ingest::display_error_text(conversation.error()));
   std::cout << ingest::write_conversation_json(*conversation) << '\n';
   return 0;

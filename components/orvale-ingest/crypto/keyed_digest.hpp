@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "orvale-ingest/crypto/secret_bytes.hpp"
+
 namespace orvale::ingest {
 
 // The installation's digest key (`hmac_key`), decoded.
-using DigestKey = std::array<std::uint8_t, 32>;
+using DigestKey = SecretBytes<32>;
 
 // HMAC-SHA-256 of `message` under `key` (any length; a key over 64 bytes stands for its SHA-256),
 // as 64 lower-case hexadecimal digits.

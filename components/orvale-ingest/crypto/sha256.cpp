@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/text/ascii.hpp"
 
 namespace orvale::ingest {
@@ -37,8 +38,10 @@ std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
   const bool done = ctx != nullptr && md != nullptr && EVP_DigestInit_ex2(ctx, md, nullptr) == 1 &&
                     EVP_DigestUpdate(ctx, bytes.data(), bytes.size()) == 1 &&
                     EVP_DigestFinal_ex(ctx, digest.data(), &length) == 1 && length == digest.size();
-  // Out of memory for the context: the one-shot form still gives the digest.
-  if (!done) SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
+  // Out of memory for the context: the one-shot form still gives the digest. A digest becomes an id,
+  // so one that was not computed must never be handed out.
+  if (!done && SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data()) == nullptr)
+    stop_program("the SHA-256 routine failed");
   return digest;
 }
 

@@ -2,15 +2,14 @@
 
 #include <limits>
 
+#include "orvale-ingest/text/ascii.hpp"
+
 namespace orvale::ingest {
-namespace {
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
 
 std::vector<std::uint32_t> digit_values(std::string_view text) {
   std::vector<std::uint32_t> values;
   for (const char c : text) {
-    if (is_digit(c)) values.push_back(static_cast<std::uint32_t>(c - '0'));
+    if (is_ascii_digit(c)) values.push_back(static_cast<std::uint32_t>(c - '0'));
   }
   return values;
 }
@@ -20,12 +19,12 @@ std::vector<std::uint32_t> number_runs(std::string_view text) {
   std::vector<std::uint32_t> runs;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!is_digit(text[i])) {
+    if (!is_ascii_digit(text[i])) {
       ++i;
       continue;
     }
     std::uint64_t value = 0;
-    for (; i < text.size() && is_digit(text[i]); ++i) {
+    for (; i < text.size() && is_ascii_digit(text[i]); ++i) {
       value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
       if (value > kMax) value = kMax + 1;  // stays above the limit however long the run
     }

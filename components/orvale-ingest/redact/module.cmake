@@ -1,1 +1,1 @@
-orvale_module(redact)
+orvale_module(redact DEPS text)

@@ -1,11 +1,16 @@
 #include "orvale-ingest/store/apple_copies.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 
+#include "orvale-ingest/sqlite/snapshot.hpp"
 #include "orvale-ingest/store/durable_file.hpp"
-#include "orvale-ingest/store/sqlite_snapshot.hpp"
+#include "orvale-ingest/text/ascii.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -31,6 +36,30 @@ UtcSecond now_or_zero() {
   return std::max<UtcSecond>(seconds, 0);
 }
 
+// Whether `name` is a snapshot this store makes: "messages-<n>.db" or "contacts-<n>.db".
+bool is_snapshot_name(std::string_view name) {
+  for (const auto kind : {AppleCopyKind::messages, AppleCopyKind::contacts}) {
+    const auto word = apple_copy_kind_word(kind);
+    if (!name.starts_with(word) || !name.substr(word.size()).starts_with('-') || !name.ends_with(".db")) continue;
+    const auto number = name.substr(word.size() + 1, name.size() - word.size() - 4);
+    if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return true;
+  }
+  return false;
+}
+
+// The scratch folder with its missing parents, readable by the user alone.
+Status make_private_folder(const EncryptedStore& store, const std::filesystem::path& folder) {
+  if (auto made = create_folder(store, folder); !made) return made;
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0) return std::unexpected(store_error(std::error_code(errno, std::generic_category())));
+  if (!S_ISDIR(st.st_mode)) return std::unexpected(store_error(std::make_error_code(std::errc::not_a_directory)));
+  if (st.st_uid != ::geteuid()) return std::unexpected(store_error("the snapshot folder belongs to another user"));
+  if ((st.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
+    return std::unexpected(store_error(std::error_code(errno, std::generic_category())));
+  return {};
+}
+
 std::expected<std::uint64_t, IngestError> copy_one(const EncryptedStore& store, AppleCopyKind kind, std::size_t n,
                                                    const DatabaseToCopy& database, const std::filesystem::path& staging,
                                                    const std::filesystem::path& scratch) {
@@ -50,7 +79,7 @@ Status copy_locked(const EncryptedStore& store, AppleCopyKind kind, const std::v
   staging += ".new";
   remove_ignoring_failure(staging);
   if (auto made = create_folder(store, staging); !made) return made;
-  if (auto made = create_folder(store, scratch); !made) return made;
+  if (auto made = make_private_folder(store, scratch); !made) return made;
 
   CopyManifest manifest;
   for (std::size_t n = 0; n < databases.size(); ++n) {
@@ -104,8 +133,7 @@ bool is_plain_relative_path(std::string_view path) noexcept {
   if (path.empty()) return false;
   const auto separator = [](char c) { return c == '/' || c == '\\'; };
   if (separator(path[0])) return false;  // a root, a share or a device path
-  const bool drive = path.size() >= 2 && path[1] == ':' &&
-                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  const bool drive = path.size() >= 2 && path[1] == ':' && is_ascii_letter(path[0]);
   if (drive) return false;
   bool first = true;
   while (!path.empty()) {
@@ -125,6 +153,29 @@ Status copy_apple_database(const EncryptedStore& store, AppleCopyKind kind, cons
     if (!is_plain_relative_path(database.relative_path)) return std::unexpected(store_error("bad copy path"));
   }
   return store.locked([&] { return copy_locked(store, kind, databases, scratch); });
+}
+
+Status remove_stale_snapshots(const std::filesystem::path& scratch) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(scratch, ec);
+  if (ec == std::errc::no_such_file_or_directory) return {};
+  for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    if (!is_snapshot_name(it->path().filename().native())) continue;
+    std::error_code removed;
+    std::filesystem::remove(it->path(), removed);
+    if (removed) return std::unexpected(store_error(removed));
+  }
+  if (ec) return std::unexpected(store_error(ec));
+  return {};
+}
+
+std::expected<EncryptedStore, IngestError> open_sources_store(std::filesystem::path folder,
+                                                              std::span<const std::uint8_t> key,
+                                                              const std::filesystem::path& scratch) {
+  auto store = open_store(std::move(folder), key);
+  if (!store) return store;
+  if (auto swept = remove_stale_snapshots(scratch); !swept) return std::unexpected(swept.error());
+  return store;
 }
 
 Status remove_apple_copy(const EncryptedStore& store, AppleCopyKind kind) {

@@ -3,6 +3,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,22 @@ std::expected<std::uint64_t, IngestError> seal_file_in_pieces(const EncryptedSto
                                                               const std::string& prefix);
 
 // Snapshots each database (through `<kind>-<n>.db` in `scratch`) and replaces the kind's copy.
-// A failure before the swap keeps the previous copy as it was.
+// A failure before the swap keeps the previous copy as it was. The snapshots are plaintext copies
+// of the user's databases: `scratch` is made readable by the user alone (0700), and a scratch folder
+// of another user is refused; each snapshot is created 0600.
 std::expected<void, IngestError> copy_apple_database(const EncryptedStore& store, AppleCopyKind kind,
                                                      const std::vector<DatabaseToCopy>& databases,
                                                      const std::filesystem::path& scratch);
+// Deletes the snapshot files (`messages-<n>.db`, `contacts-<n>.db`) that a copy cut short by the end
+// of the process left in `scratch`; a missing folder is success.
+std::expected<void, IngestError> remove_stale_snapshots(const std::filesystem::path& scratch);
+
+// Opens the sources store whose copies snapshot through `scratch`, sweeping the snapshots a previous
+// run left there.
+std::expected<EncryptedStore, IngestError> open_sources_store(std::filesystem::path folder,
+                                                              std::span<const std::uint8_t> key,
+                                                              const std::filesystem::path& scratch);
+
 std::expected<void, IngestError> remove_apple_copy(const EncryptedStore& store, AppleCopyKind kind);
 // The manifest of the kind's copy; nothing when missing, damaged, or holding a path that breaks the rule.
 std::optional<CopyManifest> read_apple_copy_manifest(const EncryptedStore& store, AppleCopyKind kind);

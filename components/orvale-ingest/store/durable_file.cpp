@@ -65,11 +65,13 @@ std::error_code SyncedFileWriter::commit() noexcept {
   return ec;
 }
 
-void sync_folder(const std::filesystem::path& folder) noexcept {
+std::error_code sync_folder(const std::filesystem::path& folder) noexcept {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)fsync_retrying(fd);
+  if (fd < 0) return errno == ENOENT ? std::error_code{} : last_error();
+  std::error_code ec = fsync_retrying(fd);
   ::close(fd);
+  if (ec == std::errc::invalid_argument || ec == std::errc::not_supported) return {};
+  return ec;
 }
 
 SequentialFile::~SequentialFile() {

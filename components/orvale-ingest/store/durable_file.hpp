@@ -29,9 +29,9 @@ class SyncedFileWriter {
   std::filesystem::path path_;
 };
 
-// Flushes a folder's entries (a rename or delete inside it) to the disk. Best effort: some file
-// systems cannot sync a folder, and the data itself is already safe.
-void sync_folder(const std::filesystem::path& folder) noexcept;
+// Flushes a folder's entries (a rename or delete inside it) to the disk. A folder that does not exist
+// has nothing to flush, and a file system that cannot sync a folder is not a failure.
+std::error_code sync_folder(const std::filesystem::path& folder) noexcept;
 
 // A regular file read from start to end in pieces of the caller's size.
 class SequentialFile {

@@ -67,7 +67,8 @@ std::expected<void, IngestError> seal_to_file(const EncryptedStore& store, const
   std::error_code ec = store.fault_at(StoreStep::rename, target);
   if (!ec) std::filesystem::rename(temporary, target, ec);
   if (ec) return std::unexpected(store_error(ec));
-  sync_folder(target.parent_path());
+  // Best effort: the data itself is already on the disk, under one name or the other.
+  (void)sync_folder(target.parent_path());
   return {};
 }
 
@@ -100,18 +101,30 @@ std::optional<std::string> read_store_file(const EncryptedStore& store, const st
   return open_file(store, path, path.filename().native());
 }
 
+namespace {
+
+// Until the folder that held it is flushed, a deleted entry can come back after a power loss.
+std::expected<void, IngestError> flush_removal(const EncryptedStore& store, const std::filesystem::path& folder) {
+  std::error_code ec = store.fault_at(StoreStep::sync_folder, folder);
+  if (!ec) ec = sync_folder(folder);
+  if (ec) return std::unexpected(store_error(ec));
+  return {};
+}
+
+}  // namespace
+
 std::expected<void, IngestError> remove_store_file(const EncryptedStore& store, const std::filesystem::path& path) {
   std::error_code ec = store.fault_at(StoreStep::remove, path);
   if (!ec) std::filesystem::remove(path, ec);
   if (ec) return std::unexpected(store_error(ec));
-  return {};
+  return flush_removal(store, path.parent_path());
 }
 
 std::expected<void, IngestError> remove_folder(const EncryptedStore& store, const std::filesystem::path& folder) {
   std::error_code ec = store.fault_at(StoreStep::remove_folder, folder);
   if (!ec) std::filesystem::remove_all(folder, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) return std::unexpected(store_error(ec));
-  return {};
+  return flush_removal(store, folder.parent_path());
 }
 
 std::expected<void, IngestError> wipe_store(const EncryptedStore& store) {

@@ -17,8 +17,18 @@
 
 namespace orvale::ingest {
 
-// The steps of the store's file work at which a test can make the system fail.
-enum class StoreStep : std::uint8_t { create_folder, seal, write_temp, rename, remove, remove_folder };
+// The steps of the store's file work at which a test can make the system fail. `sync_folder` is the
+// flush of a folder after a deletion inside it; `read_listing` the reading of a listing's next entry.
+enum class StoreStep : std::uint8_t {
+  create_folder,
+  seal,
+  write_temp,
+  rename,
+  remove,
+  remove_folder,
+  sync_folder,
+  read_listing,
+};
 // Gives the failure to report at a step (empty: go on). May throw, to stand for an unexpected fault.
 using StoreFaultHook = std::function<std::error_code(StoreStep step, const std::filesystem::path& path)>;
 
@@ -66,7 +76,7 @@ std::expected<void, IngestError> write_store_file(const EncryptedStore& store, c
 // under another key. Takes no lock: every write ends with a rename.
 std::optional<std::string> read_store_file(const EncryptedStore& store, const std::filesystem::path& path);
 
-// Deletes one file; a missing file is success. Takes no lock.
+// Deletes one file and flushes its folder; a missing file is success. Takes no lock.
 std::expected<void, IngestError> remove_store_file(const EncryptedStore& store, const std::filesystem::path& path);
 
 // Deletes the store's folder with everything in it, under the lock; a missing folder is success.
@@ -80,7 +90,7 @@ std::expected<void, IngestError> seal_to_file(const EncryptedStore& store, const
                                               std::string_view plaintext, std::string_view associated);
 std::optional<std::string> open_file(const EncryptedStore& store, const std::filesystem::path& path,
                                      std::string_view associated);
-// Deletes a folder with everything in it; a missing folder is success.
+// Deletes a folder with everything in it and flushes its parent; a missing folder is success.
 std::expected<void, IngestError> remove_folder(const EncryptedStore& store, const std::filesystem::path& folder);
 // Creates a folder with its missing parents.
 std::expected<void, IngestError> create_folder(const EncryptedStore& store, const std::filesystem::path& folder);

@@ -1,1 +1,1 @@
-orvale_module(store DEPS crypto error json model order text LIBS OpenSSL::Crypto SQLite::SQLite3)
+orvale_module(store DEPS crypto error json model order sqlite text LIBS OpenSSL::Crypto SQLite::SQLite3)

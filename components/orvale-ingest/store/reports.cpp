@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {
@@ -20,7 +21,7 @@ std::unexpected<IngestError> bad_name() { return std::unexpected(store_error("ba
 bool is_report_name(std::string_view name) noexcept {
   if (name.empty() || name.size() > 128) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    return is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_';
   });
 }
 
@@ -47,12 +48,16 @@ std::expected<std::vector<std::string>, IngestError> list_reports(const Encrypte
   std::filesystem::directory_iterator it(store.folder(), ec);
   if (ec == std::errc::no_such_file_or_directory) return names;
   if (ec) return std::unexpected(store_error(ec));
-  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;  // the rest of the listing cannot be read; what was read stands
+  for (const std::filesystem::directory_iterator end; it != end;) {
     const std::string file = utf8::to_valid_lossy(it->path().filename().native());
-    if (!file.ends_with(kExtension)) continue;
-    const std::string_view stem = std::string_view(file).substr(0, file.size() - kExtension.size());
-    if (is_report_name(stem)) names.emplace_back(stem);
+    if (file.ends_with(kExtension)) {
+      const std::string_view stem = std::string_view(file).substr(0, file.size() - kExtension.size());
+      if (is_report_name(stem)) names.emplace_back(stem);
+    }
+    // A listing cut short is not the list of reports: a report left out would look deleted.
+    ec = store.fault_at(StoreStep::read_listing, store.folder());
+    if (!ec) it.increment(ec);
+    if (ec) return std::unexpected(store_error(ec));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -3,7 +3,7 @@
 namespace orvale::ingest {
 namespace {
 
-std::optional<std::string> Secrets::*member_of(Secret which) {
+std::optional<SecretText> Secrets::*member_of(Secret which) {
   switch (which) {
     case Secret::hmac_key: return &Secrets::hmac_key;
     case Secret::store_key: return &Secrets::store_key;
@@ -27,22 +27,23 @@ std::expected<void, std::string> SecretsVault::load_cache() {
     cache_.emplace();
     return {};
   }
-  auto parsed = parse_secrets(**stored);
+  const SecretText text(std::move(**stored));
+  auto parsed = parse_secrets(text.view());
   if (!parsed) return std::unexpected(std::string("the stored secrets are unreadable"));
   cache_ = std::move(*parsed);
   return {};
 }
 
-std::expected<std::optional<std::string>, std::string> SecretsVault::get(Secret which) {
+std::expected<std::optional<SecretText>, std::string> SecretsVault::get(Secret which) {
   return lock_.run(
-      [&]() -> std::expected<std::optional<std::string>, std::string> {
+      [&]() -> std::expected<std::optional<SecretText>, std::string> {
         if (auto loaded = load_cache(); !loaded) return std::unexpected(std::move(loaded.error()));
         return (*cache_).*member_of(which);
       },
       vault_lock_text);
 }
 
-std::expected<void, std::string> SecretsVault::set(Secret which, std::optional<std::string> value) {
+std::expected<void, std::string> SecretsVault::set(Secret which, std::optional<SecretText> value) {
   return lock_.run(
       [&]() -> std::expected<void, std::string> {
         if (auto loaded = load_cache(); !loaded) return loaded;
@@ -50,7 +51,7 @@ std::expected<void, std::string> SecretsVault::set(Secret which, std::optional<s
         next.*member_of(which) = std::move(value);
         if (next == *cache_) return {};
         const bool all_absent = !next.hmac_key && !next.store_key && !next.session_token;
-        auto written = all_absent ? backend_->remove() : backend_->save(serialize_secrets(next));
+        auto written = all_absent ? backend_->remove() : backend_->save(SecretText(serialize_secrets(next)).view());
         if (!written) return written;
         cache_ = std::move(next);
         return {};

@@ -1,22 +1,26 @@
 #include "orvale-ingest/text/ascii.hpp"
 
+#include <algorithm>
+
 namespace orvale::ingest {
 namespace {
-
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool is_alpha(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 }  // namespace
 
+bool starts_with_ascii_lower(std::string_view text, std::string_view lower_prefix) noexcept {
+  return text.size() >= lower_prefix.size() &&
+         std::equal(lower_prefix.begin(), lower_prefix.end(), text.begin(),
+                    [](char lower, char c) { return ascii_lower(c) == lower; });
+}
+
 std::string fold_ascii_alnum(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    if (is_digit(c) || is_alpha(c)) out += lower(c);
+    if (is_ascii_digit(c) || is_ascii_letter(c)) out += ascii_lower(c);
   }
   return out;
 }
@@ -24,20 +28,20 @@ std::string fold_ascii_alnum(std::string_view text) {
 std::string ascii_digits_only(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (is_digit(c)) out += c;
+    if (is_ascii_digit(c)) out += c;
   }
   return out;
 }
 
 std::string leading_digits(std::string_view text) {
   std::size_t n = 0;
-  while (n < text.size() && is_digit(text[n])) ++n;
+  while (n < text.size() && is_ascii_digit(text[n])) ++n;
   return std::string(text.substr(0, n));
 }
 
 std::string lower_ascii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = lower(c);
+  for (char& c : out) c = ascii_lower(c);
   return out;
 }
 
@@ -68,7 +72,7 @@ std::string percent_encode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    if (is_alpha(c) || is_digit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
       out += c;
     } else {
       const auto b = static_cast<unsigned char>(c);
@@ -78,6 +82,27 @@ std::string percent_encode(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string strip_ascii_white_space(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    if (c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != ' ') out += c;
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> hex_digit_values(std::string_view bytes) {
+  std::vector<std::uint8_t> values;
+  values.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    // Digits map to 0-9 and letters of either case to 10-15; anything else lands above 15.
+    const unsigned value = b >= '0' && b <= '9' ? b - '0' : 10u + static_cast<unsigned char>((b & ~0x20u) - 'A');
+    if (value <= 15) values.push_back(static_cast<std::uint8_t>(value));
+  }
+  return values;
 }
 
 std::string_view trim_quotes(std::string_view text) noexcept {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "orvale-ingest/text/filters.hpp"
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/html.hpp"
+#include "orvale-ingest/text/latin1_repair.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {
@@ -30,7 +31,7 @@ std::optional<std::string> latin1_repair(std::string_view text) {
 }
 
 bool contains_ascii_case_insensitive(std::string_view text, std::string_view lower_needle) {
-  const auto equal = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a) == b; };
+  const auto equal = [](char a, char b) { return ascii_lower(a) == b; };
   return std::search(text.begin(), text.end(), lower_needle.begin(), lower_needle.end(), equal) != text.end();
 }
 

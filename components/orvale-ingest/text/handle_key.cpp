@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "orvale-ingest/text/addresses.hpp"
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
@@ -29,7 +30,7 @@ HandleClass classify_handle(std::string_view address) {
   const std::string stripped = strip_phone_separators(address);
   std::string_view rest = stripped;
   if (rest.starts_with('+')) rest.remove_prefix(1);
-  const bool digits = std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits = std::all_of(rest.begin(), rest.end(), is_ascii_digit);
   return digits && rest.size() >= 7 && rest.size() <= 15 ? HandleClass::phone : HandleClass::other;
 }
 

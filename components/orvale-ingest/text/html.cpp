@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/unicode_properties.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
@@ -31,7 +32,7 @@ bool is_word(char32_t c) noexcept { return c == U'_' || unicode::is_letter(c) ||
 std::size_t match_letter(std::string_view s, std::size_t i, char letter) noexcept {
   if (i >= s.size()) return npos;
   const char c = s[i];
-  if (c == letter || (letter >= 'a' && letter <= 'z' && c == letter - ('a' - 'A'))) return i + 1;
+  if (ascii_lower(c) == letter) return i + 1;
   if (letter == 's' && s.substr(i, 2) == "\xC5\xBF") return i + 2;
   if (letter == 'k' && s.substr(i, 3) == "\xE2\x84\xAA") return i + 3;
   return npos;
@@ -215,10 +216,8 @@ void remove_tags(std::string& buffer) {
 
 // ---- Character references ----
 
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
 int hex_value(char c) noexcept {
-  if (is_digit(c)) return c - '0';
+  if (is_ascii_digit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
@@ -230,7 +229,7 @@ std::optional<char32_t> reference_number(std::string_view digits, unsigned base)
   if (digits.empty()) return std::nullopt;
   std::uint64_t value = 0;
   for (const char c : digits) {
-    const int d = base == 16 ? hex_value(c) : (is_digit(c) ? c - '0' : -1);
+    const int d = base == 16 ? hex_value(c) : (is_ascii_digit(c) ? c - '0' : -1);
     if (d < 0) return std::nullopt;
     value = value * base + static_cast<unsigned>(d);
     if (value > 0xFFFFFFFFu) return std::nullopt;  // must fit in 32 bits

@@ -5,6 +5,9 @@
 // Control characters and invisible marks that exports leave in text.
 namespace orvale::ingest {
 
+// U+200E LEFT-TO-RIGHT MARK in UTF-8.
+inline constexpr std::string_view kLeftToRightMark = "\xE2\x80\x8E";
+
 // Without U+0000 to U+001F and U+007F to U+009F (tabs and line breaks too).
 std::string remove_control_chars(std::string_view text);
 

@@ -15,7 +15,6 @@ constexpr std::size_t kMaxNameCodePoints = 100;
 constexpr std::size_t kMaxNameNumerics = 6;
 
 constexpr std::string_view kObjectReplacement = "\xEF\xBF\xBC";  // U+FFFC
-constexpr std::string_view kLeftToRightMark = "\xE2\x80\x8E";     // U+200E
 
 bool needs_line_and_mark_pass(std::string_view text) noexcept {
   return text.find('\r') != std::string_view::npos || text.find(kObjectReplacement) != std::string_view::npos ||

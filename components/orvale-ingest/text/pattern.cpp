@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <memory>
+#include <new>
 
 #include "orvale-ingest/base/stop_program.hpp"
 
@@ -65,6 +66,44 @@ std::expected<std::optional<PatternMatch>, PatternError> Pattern::find(std::stri
     if (ovector[2 * i] != PCRE2_UNSET) match.groups[i] = PatternMatch::Span{ovector[2 * i], ovector[2 * i + 1]};
   }
   return std::optional<PatternMatch>{std::move(match)};
+}
+
+PatternMatcher::PatternMatcher(const Pattern& pattern, MatchLimits limits)
+    : pattern_(pattern), data_(pcre2_match_data_create_from_pattern(pattern.code_, nullptr)) {
+  if (data_ == nullptr) throw std::bad_alloc();
+  if (limits.match_limit) {
+    context_ = pcre2_match_context_create(nullptr);
+    if (context_ == nullptr) {
+      pcre2_match_data_free(data_);
+      throw std::bad_alloc();
+    }
+    pcre2_set_match_limit(context_, *limits.match_limit);
+  }
+}
+
+PatternMatcher::~PatternMatcher() {
+  pcre2_match_context_free(context_);
+  pcre2_match_data_free(data_);
+}
+
+std::expected<bool, PatternError> PatternMatcher::match(std::string_view subject, std::size_t start) {
+  groups_ = 0;
+  subject_ = subject;
+  if (start > subject.size()) return false;
+  const int rc = pcre2_match(pattern_.code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0,
+                             data_, context_);
+  if (rc == PCRE2_ERROR_NOMATCH) return false;
+  if (rc < 0) return std::unexpected(PatternError{rc, error_text(rc)});
+  // 0: more groups than the block holds, which cannot be, since it was made from the pattern.
+  groups_ = rc == 0 ? pcre2_get_ovector_count(data_) : static_cast<std::uint32_t>(rc);
+  return true;
+}
+
+std::optional<std::string_view> PatternMatcher::group(std::size_t i) const {
+  if (i >= groups_) return std::nullopt;
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data_);
+  if (ovector[2 * i] == PCRE2_UNSET) return std::nullopt;
+  return subject_.substr(ovector[2 * i], ovector[2 * i + 1] - ovector[2 * i]);
 }
 
 }  // namespace orvale::ingest

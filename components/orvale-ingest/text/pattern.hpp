@@ -8,6 +8,8 @@
 #include <vector>
 
 struct pcre2_real_code_8;
+struct pcre2_real_match_data_8;
+struct pcre2_real_match_context_8;
 
 // Fixed regular expressions of the core (PCRE2). Every pattern is compiled with UTF, Unicode
 // classes (UCP: \d, \s, \w and \b by Unicode properties) and DOLLAR_ENDONLY ("$" is the true end);
@@ -51,7 +53,39 @@ class Pattern {
   std::expected<std::optional<PatternMatch>, PatternError> find(std::string_view subject, std::size_t start = 0) const;
 
  private:
+  friend class PatternMatcher;
   pcre2_real_code_8* code_ = nullptr;
+};
+
+// Limits on one match; unset ones are the library's defaults. Tests set tiny ones to provoke the
+// engine's errors.
+struct MatchLimits {
+  std::optional<std::uint32_t> match_limit;
+};
+
+// The reusable-match form, for one pattern run over many subjects (every line of a file): one match
+// block made up front and kept, so a match allocates nothing. One matcher per thread; the pattern
+// must outlive it.
+class PatternMatcher {
+ public:
+  explicit PatternMatcher(const Pattern& pattern, MatchLimits limits = {});
+  ~PatternMatcher();
+  PatternMatcher(const PatternMatcher&) = delete;
+  PatternMatcher& operator=(const PatternMatcher&) = delete;
+
+  // Whether the pattern matches in `subject` at or after byte `start`. The groups of a match stay
+  // readable until the next call; `subject` must stay alive as long.
+  std::expected<bool, PatternError> match(std::string_view subject, std::size_t start = 0);
+
+  // A group of the last successful match; nothing for a group that took no part.
+  std::optional<std::string_view> group(std::size_t i) const;
+
+ private:
+  const Pattern& pattern_;
+  pcre2_real_match_data_8* data_ = nullptr;
+  pcre2_real_match_context_8* context_ = nullptr;
+  std::string_view subject_;
+  std::uint32_t groups_ = 0;  // of the last successful match, group 0 included; 0 after a failure
 };
 
 }  // namespace orvale::ingest

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/unicode_properties.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
@@ -57,7 +58,6 @@ class Scanner {
   static bool newline(WB p) noexcept { return p == WB::CR || p == WB::LF || p == WB::Newline; }
   static bool ah_letter(WB p) noexcept { return p == WB::ALetter || p == WB::Hebrew_Letter; }
   static bool mid_num_let_q(WB p) noexcept { return p == WB::MidNumLet || p == WB::Single_Quote; }
-  static bool is_ascii_letter(char c) noexcept { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 
   // WB4 folds Extend, Format and ZWJ into the character before them, except at the start of the
   // text and after a line break, where they stand for themselves.

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "orvale-ingest/zip/central_directory.hpp"
+
 namespace orvale::ingest::zip {
 namespace {
 
@@ -57,6 +59,9 @@ std::expected<File, std::error_code> open_file(const std::filesystem::path& path
 }
 
 std::expected<Archive, std::error_code> Archive::open(File file) {
+  const int fd = ::fileno(file.get());
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::unexpected(std::error_code(errno, std::generic_category()));
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_filep_create(file.get(), 0, -1 /* to the end */, &error);
@@ -74,7 +79,32 @@ std::expected<Archive, std::error_code> Archive::open(File file) {
     return std::unexpected(code);
   }
   zip_error_fini(&error);
-  return Archive(handle);
+  Archive archive(handle, fd, static_cast<std::uint64_t>(info.st_size));
+  archive.locate_local_headers();
+  return archive;
+}
+
+// The directory is walked a second time, apart from libzip, only for the offsets it keeps to
+// itself; the walk counts only when it found the same members, by raw name, in the same order.
+void Archive::locate_local_headers() {
+  const std::uint64_t count = size();
+  const auto same_members = [&](const std::vector<DirectoryRecord>& records) {
+    if (records.size() != count) return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const char* name = zip_get_name(handle_, i, ZIP_FL_ENC_RAW);
+      if (name == nullptr || records[i].raw_name != name) return false;
+    }
+    return true;
+  };
+  const auto records = read_central_directory(fd_, file_size_, same_members);
+  if (!records) return;
+  local_header_offsets_.reserve(records->size());
+  for (const DirectoryRecord& record : *records) local_header_offsets_.push_back(record.local_header_offset);
+}
+
+bool Archive::local_header_readable(std::uint64_t index) const {
+  if (index >= local_header_offsets_.size()) return true;
+  return zip::local_header_readable(fd_, file_size_, local_header_offsets_[index]);
 }
 
 std::expected<Archive, std::error_code> Archive::open(const std::filesystem::path& path) {
@@ -83,12 +113,19 @@ std::expected<Archive, std::error_code> Archive::open(const std::filesystem::pat
   return open(std::move(*file));
 }
 
-Archive::Archive(Archive&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+Archive::Archive(Archive&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)),
+      fd_(std::exchange(other.fd_, -1)),
+      file_size_(other.file_size_),
+      local_header_offsets_(std::move(other.local_header_offsets_)) {}
 
 Archive& Archive::operator=(Archive&& other) noexcept {
   if (this != &other) {
     if (handle_ != nullptr) zip_discard(handle_);
     handle_ = std::exchange(other.handle_, nullptr);
+    fd_ = std::exchange(other.fd_, -1);
+    file_size_ = other.file_size_;
+    local_header_offsets_ = std::move(other.local_header_offsets_);
   }
   return *this;
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 struct zip;
 struct zip_file;
@@ -56,10 +57,20 @@ class Archive {
   // Opens the member for reading its decompressed bytes. Encrypted members, unsupported methods
   // and damaged headers fail here.
   std::expected<MemberReader, std::error_code> open_member(std::uint64_t index) const;
+  // Whether the member's local header can be read where the central directory puts it (its
+  // signature, its name and extra field within the file). libzip reads the data past a damaged
+  // one as if it were sound. Also true when the directory could not be walked apart from libzip.
+  bool local_header_readable(std::uint64_t index) const;
 
  private:
-  explicit Archive(::zip* handle) noexcept : handle_(handle) {}
+  Archive(::zip* handle, int fd, std::uint64_t file_size) noexcept
+      : handle_(handle), fd_(fd), file_size_(file_size) {}
+  void locate_local_headers();
+
   ::zip* handle_ = nullptr;
+  int fd_ = -1;  // the file libzip reads, for reading local headers beside it
+  std::uint64_t file_size_ = 0;
+  std::vector<std::uint64_t> local_header_offsets_;  // by member index; empty when unknown
 };
 
 class MemberReader {

@@ -34,6 +34,94 @@ TEST(Vocabulary, EveryValueWritesItsNameAndReadsBack) {
   expect_round_trip_of_every_value<DatedAtBasis>();
 }
 
+std::string written(ConversationSetting setting) {
+  std::string out;
+  json::Writer w(out);
+  json::write_conversation_setting(w, setting);
+  return out;
+}
+template <class E> std::string written(E value) { return json::to_json(value); }
+
+template <class... E> constexpr std::size_t value_count() { return (json::VocabDef<E>::names.size() + ...); }
+
+// The written names are hashed into stored-source keys and import ids, so each is pinned here by
+// hand, not taken from the table that produces it: a renamed value fails here instead of silently
+// changing every id.
+TEST(Vocabulary, EveryValueWritesItsGoldenName) {
+  const struct {
+    std::string written;
+    std::string_view golden;
+  } rows[] = {
+      {written(SourceKind::imessage), R"("imessage")"},
+      {written(SourceKind::whatsapp), R"("whatsapp")"},
+      {written(SourceKind::slack), R"("slack")"},
+      {written(SourceKind::teams), R"("teams")"},
+      {written(SourceKind::messenger), R"("messenger")"},
+      {written(SourceKind::instagram), R"("instagram")"},
+      {written(SourceKind::snapchat), R"("snapchat")"},
+      {written(SourceKind::telegram), R"("telegram")"},
+      {written(SourceKind::discord), R"("discord")"},
+      {written(SourceKind::x), R"("x")"},
+      {written(SourceKind::linkedin), R"("linkedin")"},
+      {written(SourceKind::sms), R"("sms")"},
+      {written(SourceKind::recording), R"("recording")"},
+      {written(SourceKind::email), R"("email")"},
+      {written(SourceKind::document), R"("document")"},
+      {written(SourceKind::journal), R"("journal")"},
+      {written(MessageKind::text), R"("text")"},
+      {written(MessageKind::image), R"("image")"},
+      {written(MessageKind::attachment), R"("attachment")"},
+      {written(MessageKind::voice), R"("voice")"},
+      {written(SoundKind::laughter), R"("laughter")"},
+      {written(SoundKind::crying), R"("crying")"},
+      {written(SoundKind::sigh), R"("sigh")"},
+      {written(SoundKind::shouting), R"("shouting")"},
+      {written(SoundKind::screaming), R"("screaming")"},
+      {written(DatePrecision::minute), R"("minute")"},
+      {written(DatePrecision::day), R"("day")"},
+      {written(JournalApp::day_one), R"("day_one")"},
+      {written(JournalApp::apple_journal), R"("apple_journal")"},
+      {written(JournalApp::notes), R"("notes")"},
+      {written(JournalApp::typed), R"("typed")"},
+      {written(JournalApp::handwriting), R"("handwriting")"},
+      {written(JournalApp::other_text), R"("other_text")"},
+      {written(JournalApp::mood_log), R"("mood_log")"},
+      {written(JournalApp::dream_journal), R"("dream_journal")"},
+      {written(JournalApp::social_posts), R"("social_posts")"},
+      {written(TextRecognition::none), R"("none")"},
+      {written(TextRecognition::device), R"("device")"},
+      {written(RecordedAtBasis::file_metadata), R"("file_metadata")"},
+      {written(RecordedAtBasis::filename), R"("filename")"},
+      {written(RecordedAtBasis::file_date), R"("file_date")"},
+      {written(RecordedAtBasis::user), R"("user")"},
+      {written(TranscribedBy::device), R"("device")"},
+      {written(TranscribedBy::service), R"("service")"},
+      {written(DocumentKind::eml), R"("eml")"},
+      {written(DocumentKind::mbox), R"("mbox")"},
+      {written(DocumentKind::pasted_email), R"("pasted_email")"},
+      {written(DocumentKind::txt), R"("txt")"},
+      {written(DocumentKind::docx), R"("docx")"},
+      {written(DocumentKind::pdf), R"("pdf")"},
+      {written(DatedAtBasis::header), R"("header")"},
+      {written(DatedAtBasis::file_metadata), R"("file_metadata")"},
+      {written(DatedAtBasis::filename), R"("filename")"},
+      {written(DatedAtBasis::file_date), R"("file_date")"},
+      {written(DatedAtBasis::user), R"("user")"},
+      {written(ConversationSetting::private_), R"("private")"},
+      {written(ConversationSetting::one_to_one), R"("one_to_one")"},
+      {written(ConversationSetting::group), R"("group")"},
+      {written(ConversationSetting::formal), R"("formal")"},
+      {written(ConversationSetting::public_), R"("public")"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.written, row.golden);
+  constexpr std::size_t kConversationSettings = 5;  // written only, so without a VocabDef to count
+  constexpr std::size_t kVocabularyValues = value_count<SourceKind, MessageKind, SoundKind, DatePrecision, JournalApp,
+                                                        TextRecognition, RecordedAtBasis, TranscribedBy, DocumentKind,
+                                                        DatedAtBasis>();
+  EXPECT_EQ(std::size(rows), kVocabularyValues + kConversationSettings)
+      << "a value without its golden name";
+}
+
 TEST(Vocabulary, PositionsAndNames) {
   EXPECT_EQ(json::to_json(SourceKind::x), "\"x\"");
   EXPECT_EQ(static_cast<int>(SourceKind::journal), 15);

@@ -6,7 +6,7 @@ std::vector<std::string> string_elements(const json::JsonValue& array) {
   std::vector<std::string> out;
   if (const auto* elements = array.as_array()) {
     for (const auto& e : *elements) {
-      if (const auto* s = e.as_string()) out.push_back(*s);
+      if (const auto* s = e.as_string()) out.emplace_back(*s);
     }
   }
   return out;

@@ -1,6 +1,6 @@
 #include "orvale-ingest/sources/chat_download/thread_names.hpp"
 
-#include "orvale-ingest/text/filters.hpp"
+#include "orvale-ingest/text/latin1_repair.hpp"
 #include "orvale-ingest/text/normalize.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/text/utf8.hpp"
@@ -10,7 +10,7 @@ namespace {
 
 // Meta's downloads write UTF-8 names as one character per byte. A name made only of characters up
 // to U+00FF, with at least one above ASCII, is taken back as bytes when those bytes are UTF-8.
-std::string repaired(const std::string& name) {
+std::string repaired(std::string_view name) {
   bool above_ascii = false;
   for (std::size_t i = 0; i < name.size();) {
     const auto b = static_cast<unsigned char>(name[i]);
@@ -20,12 +20,12 @@ std::string repaired(const std::string& name) {
       above_ascii = true;
       i += 2;
     } else {
-      return name;
+      return std::string(name);
     }
   }
-  if (!above_ascii) return name;
+  if (!above_ascii) return std::string(name);
   std::string bytes = chars_to_low_bytes(name);
-  return utf8::is_valid(bytes) ? bytes : name;
+  return utf8::is_valid(bytes) ? bytes : std::string(name);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ std::vector<std::string> thread_participant_names(const json::JsonValue& partici
   const auto* elements = participants.as_array();
   if (!elements) return names;
   for (const auto& e : *elements) {
-    const std::string* text = e.as_string();
+    const std::string_view* text = e.as_string();
     if (!text) {
       const json::JsonValue* name = e.find("name");
       text = name ? name->as_string() : nullptr;

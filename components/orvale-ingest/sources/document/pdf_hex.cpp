@@ -1,7 +1,6 @@
 #include "orvale-ingest/sources/document/pdf_hex.hpp"
 
 #include "orvale-ingest/text/ascii.hpp"
-#include "orvale-ingest/text/filters.hpp"
 
 namespace orvale::ingest {
 

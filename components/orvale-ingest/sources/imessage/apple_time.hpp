@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "orvale-ingest/time/calendar.hpp"
+
 namespace orvale::ingest {
 
 // Messages counts dates from 2001-01-01T00:00:00Z, in seconds in older databases and nanoseconds in
@@ -10,9 +12,7 @@ constexpr std::int64_t apple_time_to_unix(std::int64_t stored) noexcept {
   constexpr std::int64_t kNanoThreshold = 100'000'000'000;
   constexpr std::int64_t kNano = 1'000'000'000;
   if (stored > -kNanoThreshold && stored < kNanoThreshold) return stored + kAppleEpoch;
-  std::int64_t seconds = stored / kNano;
-  if (stored % kNano < 0) --seconds;
-  return seconds + kAppleEpoch;
+  return floor_div(stored, kNano) + kAppleEpoch;
 }
 
 }  // namespace orvale::ingest

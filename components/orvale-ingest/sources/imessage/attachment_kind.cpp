@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/file_kind.hpp"
 
 namespace orvale::ingest {
 namespace {
-
-bool media_type_is(std::string_view mime, std::string_view family) {
-  if (mime.size() < family.size()) return false;
-  for (std::size_t i = 0; i < family.size(); ++i) {
-    char c = mime[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != family[i]) return false;
-  }
-  return true;
-}
 
 std::string_view name_of(const AttachmentSummary& a) { return a.display_name ? std::string_view(*a.display_name) : std::string_view(); }
 
@@ -23,13 +14,13 @@ std::string_view name_of(const AttachmentSummary& a) { return a.display_name ? s
 
 bool has_image_attachment(const std::vector<AttachmentSummary>& attachments) {
   return std::any_of(attachments.begin(), attachments.end(), [](const AttachmentSummary& a) {
-    return media_type_is(a.mime, "image/") || is_image_file_name(name_of(a));
+    return starts_with_ascii_lower(a.mime, "image/") || is_image_file_name(name_of(a));
   });
 }
 
 const AttachmentSummary* find_audio_attachment(const std::vector<AttachmentSummary>& attachments) {
   for (const auto& a : attachments) {
-    if (media_type_is(a.mime, "audio/") || is_audio_file_name(name_of(a))) return &a;
+    if (starts_with_ascii_lower(a.mime, "audio/") || is_audio_file_name(name_of(a))) return &a;
   }
   return nullptr;
 }

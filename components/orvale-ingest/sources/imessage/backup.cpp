@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool regular_file_exists(const fs::path& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::optional<std::uint64_t> modification_time(const fs::path& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || st.st_mtim.tv_sec < 0) return std::nullopt;
@@ -41,15 +36,16 @@ void sort_backups_newest_first(std::vector<PhoneBackup>& backups) {
   });
 }
 
-std::vector<PhoneBackup> list_backups(const std::vector<fs::path>& roots) {
+IngestResult<std::vector<PhoneBackup>> list_backups(const std::vector<fs::path>& roots, const FolderLister& list) {
   std::vector<PhoneBackup> backups;
   for (const auto& root : roots) {
-    std::error_code ec;
-    fs::directory_iterator it(root, ec);
-    if (ec) continue;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-      if (ec) break;
-      if (auto backup = read_backup(it->path())) backups.push_back(std::move(*backup));
+    const auto entries = list(root);
+    if (!entries) {
+      if (entries.error().step == ListingFailure::Step::open) continue;
+      return std::unexpected(ingest_error_from_io(root, entries.error().error));
+    }
+    for (const auto& entry : *entries) {
+      if (auto backup = read_backup(entry)) backups.push_back(std::move(*backup));
     }
   }
   sort_backups_newest_first(backups);
@@ -97,7 +93,7 @@ std::vector<fs::path> backup_address_book_path(const PhoneBackup& backup) {
   return {std::move(path)};
 }
 
-sqlite::Result<MessagesSource> open_backup_messages(const PhoneBackup& backup, bool with_contacts,
+IngestResult<MessagesSource> open_backup_messages(const PhoneBackup& backup, bool with_contacts,
                                                     std::string_view region) {
   const auto address_books = with_contacts ? backup_address_book_path(backup) : std::vector<fs::path>{};
   auto source = load_messages_index(backup_messages_path(backup), address_books, region);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvale-ingest/sources/imessage/environment.hpp"
+#include "orvale-ingest/sources/imessage/file_system.hpp"
 #include "orvale-ingest/sources/imessage/messages_source.hpp"
 #include "orvale-ingest/sources/imessage/phone_backup.hpp"
 
@@ -16,8 +17,10 @@ namespace orvale::ingest {
 std::vector<std::filesystem::path> backup_roots(const Environment& env = process_environment());
 
 // The backups under `roots`, newest first; backups without a time last, ties in the order found.
-// Nothing here fails: unreadable roots, entries and property lists only make backups drop out.
-std::vector<PhoneBackup> list_backups(const std::vector<std::filesystem::path>& roots);
+// Roots that cannot be opened, unreadable entries and property lists only make backups drop out; a
+// root whose listing stops part-way fails the call, as the list would silently miss backups.
+IngestResult<std::vector<PhoneBackup>> list_backups(const std::vector<std::filesystem::path>& roots,
+                                                    const FolderLister& list = list_folder);
 
 // Puts backups newest first, those without a time last, keeping the order of equal times.
 void sort_backups_newest_first(std::vector<PhoneBackup>& backups);
@@ -38,7 +41,7 @@ std::vector<std::filesystem::path> backup_address_book_path(const PhoneBackup& b
 
 // The backup's Messages database indexed as a `MessagesSource` that carries the backup, with the
 // phone's Address Book when `with_contacts`. Fails as `load_messages_index` fails.
-sqlite::Result<MessagesSource> open_backup_messages(const PhoneBackup& backup, bool with_contacts,
+IngestResult<MessagesSource> open_backup_messages(const PhoneBackup& backup, bool with_contacts,
                                                     std::string_view region);
 
 }  // namespace orvale::ingest

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "orvale-ingest/sources/imessage/db.hpp"
+#include "orvale-ingest/sqlite/open.hpp"
 #include "orvale-ingest/text/handle_key.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 
@@ -30,7 +30,7 @@ const Layout kPhoneLayout{
      "ORDER BY record_id, UID",
      nullptr}};
 
-sqlite::Result<const Layout*> detect_layout(sqlite3* db) {
+IngestResult<const Layout*> detect_layout(sqlite3* db) {
   auto stmt = sqlite::Statement::prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ABPerson'");
   if (!stmt) return std::unexpected(stmt.error());
   auto found = stmt->step();
@@ -55,14 +55,14 @@ std::optional<std::string> contact_display_name(const std::optional<std::string>
   return std::nullopt;
 }
 
-sqlite::Result<void> read_address_book(const std::filesystem::path& path, std::size_t position,
+IngestResult<void> read_address_book(const std::filesystem::path& path, std::size_t position,
                                        std::string_view region, ContactIndex& index) {
   auto db = open_db_read_only(path);
   if (!db) return std::unexpected(db.error());
   auto layout = detect_layout(db->get());
   if (!layout) return std::unexpected(layout.error());
 
-  auto records = sqlite::for_each_row(db->get(), (*layout)->records, [&](const sqlite::Row& row) -> sqlite::Result<void> {
+  auto records = sqlite::for_each_row(db->get(), (*layout)->records, [&](const sqlite::Row& row) -> IngestResult<void> {
     auto id = row.integer(0);
     if (!id) return std::unexpected(id.error());
     if (auto name = contact_display_name(row.optional_text(1), row.optional_text(2), row.optional_text(3)))
@@ -73,7 +73,7 @@ sqlite::Result<void> read_address_book(const std::filesystem::path& path, std::s
 
   for (const char* statement : (*layout)->addresses) {
     if (statement == nullptr) break;
-    auto addresses = sqlite::for_each_row(db->get(), statement, [&](const sqlite::Row& row) -> sqlite::Result<void> {
+    auto addresses = sqlite::for_each_row(db->get(), statement, [&](const sqlite::Row& row) -> IngestResult<void> {
       auto owner = row.integer(0);
       if (!owner) return std::unexpected(owner.error());
       const auto address = row.optional_text(1);

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "orvale-ingest/sources/imessage/messages_source.hpp"
-#include "orvale-ingest/sources/imessage/sqlite.hpp"
+#include "orvale-ingest/sqlite/statement.hpp"
 
 namespace orvale::ingest {
 
@@ -22,7 +22,7 @@ struct ContactIndex {
 
 // Adds the records and addresses of the Address Book at `path`, the `position`-th of the list, to
 // `index`. Any failure (opening, a missing table, a wrong column type) fails the whole read.
-sqlite::Result<void> read_address_book(const std::filesystem::path& path, std::size_t position,
+IngestResult<void> read_address_book(const std::filesystem::path& path, std::size_t position,
                                        std::string_view region, ContactIndex& index);
 
 // First name and last name joined by a space and trimmed, else the organization trimmed, else nothing.

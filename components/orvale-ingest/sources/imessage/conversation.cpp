@@ -8,21 +8,13 @@
 #include "orvale-ingest/sources/imessage/index.hpp"
 #include "orvale-ingest/sources/imessage/participants.hpp"
 #include "orvale-ingest/sources/imessage/reactions.hpp"
-#include "orvale-ingest/sources/imessage/statements.hpp"
+#include "orvale-ingest/sources/imessage/message_rows.hpp"
 #include "orvale-ingest/sources/imessage/typedstream.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/text/normalize.hpp"
 
 namespace orvale::ingest {
 namespace {
-
-namespace col {
-constexpr int text = 1, body = 2, handle = 3, from_me = 4, date = 5, has_attachment = 6, guid = 7, attachments = 8,
-              audio = 9, edited = 10, retracted = 11;
-}
-namespace reaction_col {
-constexpr int handle = 0, from_me = 1, date = 2, type = 3;
-}
 
 // Normalised and trimmed, as every stored message text is.
 std::string clean_text(std::string_view text) {
@@ -34,31 +26,6 @@ std::string clean_text(std::string_view text) {
 
 void count(CountPair& pair, bool own) { ++(own ? pair.own : pair.others); }
 
-sqlite::Result<MessageColumns> probe_columns(const MessagesSource& source) {
-  MessageColumns columns;
-  auto audio = column_exists(source, "is_audio_message");
-  if (!audio) return std::unexpected(audio.error());
-  columns.audio = *audio;
-  auto edited = column_exists(source, "date_edited");
-  if (!edited) return std::unexpected(edited.error());
-  if (*edited) {
-    auto retracted = column_exists(source, "date_retracted");
-    if (!retracted) return std::unexpected(retracted.error());
-    columns.edits = *retracted;
-  }
-  return columns;
-}
-
-sqlite::Result<sqlite::Statement> prepare_for_chats(const MessagesSource& source, const std::string& sql,
-                                                    const std::vector<std::int64_t>& chats) {
-  auto stmt = sqlite::Statement::prepare(source.connection.get(), sql);
-  if (!stmt) return stmt;
-  for (std::size_t i = 0; i < chats.size(); ++i) {
-    if (auto bound = stmt->bind_integer(static_cast<int>(i + 1), chats[i]); !bound) return std::unexpected(bound.error());
-  }
-  return stmt;
-}
-
 struct Counters {
   CountPair blank, unsent, edited;
 };
@@ -69,43 +36,43 @@ class MessageReader {
       : source_(source), range_(range), people_(people) {}
 
   // Reads one row into `messages` or the counters.
-  sqlite::Result<void> read(const sqlite::Row& row, std::vector<Message>& messages, Counters& counters) {
-    auto date = row.integer(col::date);
+  IngestResult<void> read(const MessageRow& row, std::vector<Message>& messages, Counters& counters) {
+    auto date = row.date();
     if (!date) return std::unexpected(date.error());
     const UtcSecond sent_at = apple_time_to_unix(*date);
     if (!range_.contains(sent_at)) return {};
 
-    auto from_me = row.integer(col::from_me);
+    auto from_me = row.from_me();
     if (!from_me) return std::unexpected(from_me.error());
-    const bool own = *from_me != 0;
+    const bool own = *from_me;
 
-    auto retracted = row.integer(col::retracted);
+    auto retracted = row.retracted();
     if (!retracted) return std::unexpected(retracted.error());
     if (*retracted != 0) {
       count(counters.blank, own);
       count(counters.unsent, own);
       return {};
     }
-    auto edited = row.integer(col::edited);
+    auto edited = row.edited();
     if (!edited) return std::unexpected(edited.error());
     if (*edited != 0) count(counters.edited, own);
 
-    const auto body = row.optional_bytes(col::body);
+    const auto body = row.body();
     std::string text;
-    if (const auto column = row.optional_bytes(col::text); column && !column->empty()) {
+    if (const auto column = row.text(); column && !column->empty()) {
       text = clean_text(*column);
     } else if (body) {
       if (auto decoded = attributed_body_text(*body)) text = clean_text(*decoded);
     }
 
-    auto has_attachment = row.flag(col::has_attachment);
+    auto has_attachment = row.has_attachment();
     if (!has_attachment) return std::unexpected(has_attachment.error());
     MessageKind kind = MessageKind::text;
     std::optional<std::string> audio_file;
     if (*has_attachment) {
-      const auto attachments = split_attachment_summary(row.optional_text(col::attachments).value_or(""));
+      const auto attachments = split_attachment_summary(row.attachments());
       const AttachmentSummary* audio = nullptr;
-      kind = attachment_message_kind(attachments, row.flag(col::audio).value_or(false), &audio);
+      kind = attachment_message_kind(attachments, row.audio(), &audio);
       if (audio && audio->file_name && !audio->file_name->empty()) audio_file = *audio->file_name;
     } else if (text.empty()) {
       count(counters.blank, own);
@@ -114,7 +81,7 @@ class MessageReader {
 
     std::size_t sender = 0;
     if (!own) {
-      auto handle_id = row.integer(col::handle);
+      auto handle_id = row.handle_id();
       if (!handle_id) return std::unexpected(handle_id.error());
       if (const auto handle = source_.handles->find(*handle_id); handle != source_.handles->end()) {
         sender = people_.add(handle->second);
@@ -134,7 +101,7 @@ class MessageReader {
       }
     }
 
-    auto guid = row.strict_text(col::guid);
+    auto guid = row.guid();
     if (!guid) return std::unexpected(guid.error());
     auto& message = messages.emplace_back();
     message.source_id.reserve(9 + guid->size());
@@ -165,35 +132,34 @@ std::optional<std::size_t> reactor(const MessagesSource& source, const Participa
   return std::nullopt;
 }
 
-sqlite::Result<std::vector<ReactionCounts>> tally_reactions(const MessagesSource& source,
+IngestResult<std::vector<ReactionCounts>> tally_reactions(const MessagesSource& source,
                                                             const std::vector<std::int64_t>& chats,
                                                             const DateRange& range, const Participants& people) {
   std::vector<ReactionCounts> tally(people.size());
-  auto stmt = prepare_for_chats(source, reaction_statement(chats.size()), chats);
+  auto stmt = prepare_reaction_rows(source, chats);
   if (!stmt) return std::unexpected(stmt.error());
-  for (;;) {
-    auto more = stmt->step();
-    if (!more) return std::unexpected(more.error());
-    if (!*more) return tally;
-    const auto row = stmt->row();
-    auto date = row.integer(reaction_col::date);
+  auto read = sqlite::for_each_row(*stmt, [&](const sqlite::Row& raw) -> IngestResult<void> {
+    const ReactionRow row(raw);
+    auto date = row.date();
     if (!date) return std::unexpected(date.error());
-    if (!range.contains(apple_time_to_unix(*date))) continue;
-    auto from_me = row.integer(reaction_col::from_me);
+    if (!range.contains(apple_time_to_unix(*date))) return {};
+    auto from_me = row.from_me();
     if (!from_me) return std::unexpected(from_me.error());
-    auto handle_id = row.integer(reaction_col::handle);
+    auto handle_id = row.handle_id();
     if (!handle_id) return std::unexpected(handle_id.error());
-    auto type = row.integer(reaction_col::type);
+    auto type = row.type();
     if (!type) return std::unexpected(type.error());
-    const auto who = reactor(source, people, *from_me != 0, *handle_id);
-    if (!who) continue;
-    ++tally[*who][std::string(reaction_name(*type))];
-  }
+    const auto who = reactor(source, people, *from_me, *handle_id);
+    if (who) ++tally[*who][std::string(reaction_name(*type))];
+    return {};
+  });
+  if (!read) return std::unexpected(read.error());
+  return tally;
 }
 
 }  // namespace
 
-sqlite::Result<Conversation> read_imessage_conversation(const MessagesSource& source, const ConversationRef& ref,
+IngestResult<Conversation> read_imessage_conversation(const MessagesSource& source, const ConversationRef& ref,
                                                         const DateRange& range) {
   auto chats = resolve_conversation_chats(source, ref);
   if (!chats) return std::unexpected(chats.error());
@@ -208,20 +174,17 @@ sqlite::Result<Conversation> read_imessage_conversation(const MessagesSource& so
     if (const auto handle = source.handles->find(id); handle != source.handles->end()) people.add(handle->second);
   }
 
-  auto columns = probe_columns(source);
+  auto columns = probe_message_columns(source);
   if (!columns) return std::unexpected(columns.error());
-  auto stmt = prepare_for_chats(source, message_statement(chats->size(), *columns), *chats);
+  auto stmt = prepare_message_rows(source, *chats, *columns);
   if (!stmt) return std::unexpected(stmt.error());
 
   std::vector<Message> messages;
   Counters counters;
   MessageReader reader(source, range, people);
-  for (;;) {
-    auto more = stmt->step();
-    if (!more) return std::unexpected(more.error());
-    if (!*more) break;
-    if (auto read = reader.read(stmt->row(), messages, counters); !read) return std::unexpected(read.error());
-  }
+  auto read = sqlite::for_each_row(
+      *stmt, [&](const sqlite::Row& row) { return reader.read(MessageRow(row), messages, counters); });
+  if (!read) return std::unexpected(read.error());
   if (messages.empty()) return std::unexpected(IngestError::EmptyConversation{});
   sort_messages_by_time(messages);
 

@@ -17,7 +17,7 @@ struct DateRange {
 // Reads the conversation `ref` stands for, limited to `range`: participants with contact names (the
 // user first), messages in time order with their kinds, tapbacks counted per participant, and the
 // counts of messages left out, unsent or edited. Any SQL or column failure fails the whole read.
-sqlite::Result<Conversation> read_imessage_conversation(const MessagesSource& source, const ConversationRef& ref,
+IngestResult<Conversation> read_imessage_conversation(const MessagesSource& source, const ConversationRef& ref,
                                                         const DateRange& range);
 
 }  // namespace orvale::ingest

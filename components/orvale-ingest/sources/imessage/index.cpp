@@ -2,59 +2,43 @@
 
 #include <algorithm>
 
+#include "orvale-ingest/sources/imessage/chat_handle_join.hpp"
+#include "orvale-ingest/sources/imessage/chat_table.hpp"
 #include "orvale-ingest/sources/imessage/contacts.hpp"
-#include "orvale-ingest/sources/imessage/db.hpp"
+#include "orvale-ingest/sources/imessage/handle_table.hpp"
+#include "orvale-ingest/sqlite/open.hpp"
 #include "orvale-ingest/text/handle_key.hpp"
-#include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
 namespace {
 
-sqlite::Result<HandleMap> read_handles(sqlite3* db, const ContactIndex& contacts, std::string_view region) {
+IngestResult<HandleMap> read_handles(sqlite3* db, const ContactIndex& contacts, std::string_view region) {
+  auto rows = read_handle_table(db);
+  if (!rows) return std::unexpected(rows.error());
   HandleMap handles;
-  auto done = sqlite::for_each_row(db, "SELECT ROWID, id FROM handle", [&](const sqlite::Row& row) -> sqlite::Result<void> {
-    auto id = row.integer(0);
-    if (!id) return std::unexpected(id.error());
-    HandleEntry entry{row.optional_text(1).value_or(""), {}};
+  for (auto& row : *rows) {
+    HandleEntry entry{std::move(row.address), {}};
     auto key = handle_key(entry.address, region);
     if (auto it = contacts.addresses.find(key); it != contacts.addresses.end()) {
       entry.person = it->second;
     } else {
       entry.person = "handle:" + key;
     }
-    handles.insert_or_assign(*id, std::move(entry));
-    return {};
-  });
-  if (!done) return std::unexpected(done.error());
+    handles.insert_or_assign(row.id, std::move(entry));
+  }
   return handles;
 }
 
-sqlite::Result<ChatMap> read_chats(sqlite3* db) {
-  ChatMap chats;
-  auto rows = sqlite::for_each_row(db, "SELECT ROWID, COALESCE(style, 0), display_name FROM chat",
-                                   [&](const sqlite::Row& row) -> sqlite::Result<void> {
-                                     auto id = row.integer(0);
-                                     if (!id) return std::unexpected(id.error());
-                                     auto style = row.integer(1);
-                                     if (!style) return std::unexpected(style.error());
-                                     ChatEntry chat{*style, row.optional_text(2), {}};
-                                     if (chat.display_name && unicode::is_blank(*chat.display_name))
-                                       chat.display_name.reset();
-                                     chats.insert_or_assign(*id, std::move(chat));
-                                     return {};
-                                   });
+IngestResult<ChatMap> read_chats(sqlite3* db) {
+  auto rows = read_chat_table(db);
   if (!rows) return std::unexpected(rows.error());
-  auto joins = sqlite::for_each_row(db, "SELECT chat_id, handle_id FROM chat_handle_join ORDER BY chat_id, handle_id",
-                                    [&](const sqlite::Row& row) -> sqlite::Result<void> {
-                                      auto chat = row.integer(0);
-                                      if (!chat) return std::unexpected(chat.error());
-                                      auto handle = row.integer(1);
-                                      if (!handle) return std::unexpected(handle.error());
-                                      if (auto it = chats.find(*chat); it != chats.end())
-                                        it->second.handle_ids.push_back(*handle);
-                                      return {};
-                                    });
-  if (!joins) return std::unexpected(joins.error());
+  ChatMap chats;
+  for (auto& row : *rows) chats.insert_or_assign(row.id, ChatEntry{row.style, std::move(row.display_name), {}});
+  auto members = read_chat_handle_join(db);
+  if (!members) return std::unexpected(members.error());
+  for (const auto& member : *members) {
+    if (auto it = chats.find(member.chat_id); it != chats.end()) it->second.handle_ids.push_back(member.handle_id);
+  }
   return chats;
 }
 
@@ -68,7 +52,7 @@ bool is_contact_chat(const ChatEntry& chat, const HandleMap& handles, std::strin
 
 }  // namespace
 
-sqlite::Result<MessagesSource> load_messages_index(const std::filesystem::path& path,
+IngestResult<MessagesSource> load_messages_index(const std::filesystem::path& path,
                                                    const std::vector<std::filesystem::path>& address_books,
                                                    std::string_view region) {
   auto db = open_db_read_only(path);
@@ -89,7 +73,7 @@ sqlite::Result<MessagesSource> load_messages_index(const std::filesystem::path& 
                         std::make_shared<const ChatMap>(std::move(*chats))};
 }
 
-sqlite::Result<std::vector<std::int64_t>> resolve_conversation_chats(const MessagesSource& source,
+IngestResult<std::vector<std::int64_t>> resolve_conversation_chats(const MessagesSource& source,
                                                                     const ConversationRef& ref) {
   if (ref.type == ConversationRef::Type::chat) {
     if (!source.chats->contains(ref.chat)) return std::unexpected(IngestError::UnknownChat{ref.chat});

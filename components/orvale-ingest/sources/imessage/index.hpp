@@ -15,13 +15,13 @@ namespace orvale::ingest {
 // Opens the Messages database at `path` read-only and indexes it with the Address Books in
 // `address_books` (their positions make the record keys) and the phone region for address keys.
 // Any failure fails the whole load; a partial index is never returned.
-sqlite::Result<MessagesSource> load_messages_index(const std::filesystem::path& path,
+IngestResult<MessagesSource> load_messages_index(const std::filesystem::path& path,
                                                    const std::vector<std::filesystem::path>& address_books,
                                                    std::string_view region);
 
 // The chat row ids `ref` stands for, ascending: `UnknownChat`, `UnknownContact` or
 // `EmptyConversation` when there are none.
-sqlite::Result<std::vector<std::int64_t>> resolve_conversation_chats(const MessagesSource& source,
+IngestResult<std::vector<std::int64_t>> resolve_conversation_chats(const MessagesSource& source,
                                                                     const ConversationRef& ref);
 
 // One address of the other person of the conversation, or nothing.

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace orvale::ingest {
@@ -19,6 +20,20 @@ struct LivePhotoPart {
   std::string_view name;
   bool is_video = false;
 };
+
+// A still's pair: its message and its name's stem (`attachment_pair_key`).
+struct StillKey {
+  std::string_view message_id;
+  std::string stem;
+  bool operator==(const StillKey&) const = default;
+};
+struct StillKeyHash {
+  std::size_t operator()(const StillKey& k) const noexcept;
+};
+using StillKeys = std::unordered_set<StillKey, StillKeyHash>;
+
+// The pairs of every part that is not a video; the views point into `parts`.
+StillKeys still_attachment_keys(std::span<const LivePhotoPart> parts);
 
 // For each part, whether it stays: every still, and every video whose message holds no still of the
 // same stem. The stills are gathered over the whole list first, so order does not matter.

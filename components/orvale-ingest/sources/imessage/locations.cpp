@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-sqlite::Result<fs::path> home(const Environment& env) {
+IngestResult<fs::path> home(const Environment& env) {
   auto value = env("HOME");
   if (!value) return std::unexpected(IngestError::NotFound{"$HOME"});
   return fs::path(*value);
@@ -23,19 +23,19 @@ bool has_metadata(const fs::path& path) {
 
 }  // namespace
 
-sqlite::Result<fs::path> default_messages_dir(const Environment& env) {
+IngestResult<fs::path> default_messages_dir(const Environment& env) {
   auto h = home(env);
   if (!h) return h;
   return *h / "Library" / "Messages";
 }
 
-sqlite::Result<fs::path> messages_db_path(const Environment& env) {
+IngestResult<fs::path> messages_db_path(const Environment& env) {
   auto dir = default_messages_dir(env);
   if (!dir) return dir;
   return *dir / "chat.db";
 }
 
-sqlite::Result<fs::path> default_address_book_dir(const Environment& env) {
+IngestResult<fs::path> default_address_book_dir(const Environment& env) {
   auto h = home(env);
   if (!h) return h;
   return *h / "Library" / "Application Support" / "AddressBook";
@@ -50,27 +50,24 @@ std::vector<fs::path> address_book_sources(const std::vector<fs::path>& entries)
   return found;
 }
 
-sqlite::Result<std::vector<fs::path>> find_address_book_databases(const fs::path& folder) {
+IngestResult<std::vector<fs::path>> find_address_book_databases(const fs::path& folder, const FolderLister& list) {
   std::vector<fs::path> found;
   if (auto own = folder / kAddressBookFileName; has_metadata(own)) found.push_back(std::move(own));
 
   const auto sources = folder / "Sources";
-  std::error_code ec;
-  fs::directory_iterator it(sources, ec);
-  if (ec == std::errc::no_such_file_or_directory) return found;
-  if (ec) return std::unexpected(ingest_error_from_io(sources, ec));
-  std::vector<fs::path> entries;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;  // an entry that cannot be read ends nothing but the listing itself
-    entries.push_back(it->path());
+  const auto entries = list(sources);
+  if (!entries) {
+    const auto& failure = entries.error();
+    if (failure.step == ListingFailure::Step::open && failure.error == std::errc::no_such_file_or_directory) return found;
+    return std::unexpected(ingest_error_from_io(sources, failure.error));
   }
-  auto databases = address_book_sources(entries);
+  auto databases = address_book_sources(*entries);
   sort_paths(databases);
   found.insert(found.end(), databases.begin(), databases.end());
   return found;
 }
 
-sqlite::Result<std::vector<fs::path>> default_address_book_databases(const Environment& env) {
+IngestResult<std::vector<fs::path>> default_address_book_databases(const Environment& env) {
   auto dir = default_address_book_dir(env);
   if (!dir) return std::unexpected(dir.error());
   return find_address_book_databases(*dir);

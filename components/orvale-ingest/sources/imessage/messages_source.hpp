@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "orvale-ingest/sources/imessage/phone_backup.hpp"
-#include "orvale-ingest/sources/imessage/sqlite.hpp"
+#include "orvale-ingest/sqlite/statement.hpp"
 
 namespace orvale::ingest {
 
@@ -47,12 +47,12 @@ struct MessagesSource {
 };
 
 // A working copy: its own read-only connection on the same file, the same shared maps.
-sqlite::Result<MessagesSource> reopen_messages_source(const MessagesSource& source);
+IngestResult<MessagesSource> reopen_messages_source(const MessagesSource& source);
 
 // Whether the table `message` has the column `name`.
-sqlite::Result<bool> column_exists(const MessagesSource& source, std::string_view name);
+IngestResult<bool> column_exists(const MessagesSource& source, std::string_view name);
 
 // The columns of `table`, in SQLite's order; none for a table that does not exist.
-sqlite::Result<std::vector<std::string>> table_columns(const MessagesSource& source, std::string_view table);
+IngestResult<std::vector<std::string>> table_columns(const MessagesSource& source, std::string_view table);
 
 }  // namespace orvale::ingest

@@ -2,9 +2,15 @@
 
 #include <plist/plist.h>
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
+#include <string_view>
+
+#include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {
 namespace {
@@ -34,7 +40,10 @@ std::optional<std::string> PlistDictionary::string(const char* key) const {
   std::uint64_t length = 0;
   const char* text = plist_get_string_ptr(static_cast<plist_t>(node), &length);
   if (text == nullptr) return std::string();
-  return std::string(text, static_cast<std::size_t>(length));
+  // A binary list's ASCII strings are bytes as stored; what we keep is text.
+  const std::string_view bytes(text, static_cast<std::size_t>(length));
+  if (!utf8::is_valid(bytes)) return utf8::to_valid_lossy(bytes);
+  return std::string(bytes);
 }
 
 std::optional<PlistDictionary> PlistDictionary::dictionary(const char* key) const {
@@ -63,10 +72,29 @@ std::optional<PlistDictionary> PlistDictionary::parse(std::string_view bytes) {
 }
 
 std::optional<PlistDictionary> read_plist_dictionary(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  // Non-blocking, so that a FIFO put in a backup's place cannot stall the listing.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::string bytes;
+  bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= kPlistLimit;
+  if (whole) {
+    // The file may grow while it is read: at most one byte past the limit is taken, to notice it.
+    bytes.resize(kPlistLimit + 1);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+      const auto got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        whole = got == 0;
+        break;
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+  }
+  ::close(fd);
+  if (!whole || bytes.size() > kPlistLimit) return std::nullopt;
   return PlistDictionary::parse(bytes);
 }
 

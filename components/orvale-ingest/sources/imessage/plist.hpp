@@ -1,5 +1,6 @@
 #pragma once
 // The dictionaries of an iPhone backup's property lists, binary or XML.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -28,8 +29,12 @@ class PlistDictionary {
   void* node_;
 };
 
-// The property list in `file` when its root is a dictionary; a missing or unreadable file, a parse
-// failure or another root gives nothing.
+// The largest property list read: a backup's Manifest.plist and Info.plist hold a few kilobytes
+// (Info.plist up to a few hundred with its application list); a larger file is no backup of ours.
+inline constexpr std::size_t kPlistLimit = 8 * 1024 * 1024;
+
+// The property list in `file` when its root is a dictionary; a missing or unreadable file, one that
+// is not a regular file or is larger than kPlistLimit, a parse failure or another root gives nothing.
 std::optional<PlistDictionary> read_plist_dictionary(const std::filesystem::path& file);
 
 }  // namespace orvale::ingest

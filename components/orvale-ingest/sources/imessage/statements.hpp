@@ -1,24 +1,27 @@
 #pragma once
-// The statements that read one conversation's messages and tapbacks. Chat ids are bound as
-// parameters 1 to n, in the order of the list.
+// What the statements over one conversation's chats share. Chat ids are bound as parameters 1 to n,
+// in the order of the list; never written into the statement.
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "orvale-ingest/sqlite/statement.hpp"
 
 namespace orvale::ingest {
 
 // Plain messages: no tapbacks, no system items.
 inline constexpr const char* kPlainMessageFilter = "COALESCE(m.associated_message_type, 0) = 0 AND COALESCE(m.item_type, 0) = 0";
 
-struct MessageColumns {
-  bool audio = false;  // the message table has is_audio_message
-  bool edits = false;  // it has both date_edited and date_retracted
-};
+// One "?" per chat, joined by ",".
+std::string chat_placeholders(std::size_t chat_count);
 
-// Result columns: 0 ROWID, 1 text, 2 attributedBody, 3 handle id, 4 is-from-me, 5 date,
-// 6 has-attachment, 7 guid, 8 attachment list, 9 audio flag, 10 edited date, 11 retracted date.
-std::string message_statement(std::size_t chat_count, MessageColumns columns);
+// "WHERE m.ROWID IN (SELECT message_id FROM chat_message_join WHERE chat_id IN (?,…))" and a line feed.
+std::string in_chats(std::size_t chat_count);
 
-// Result columns: 0 handle id, 1 is-from-me, 2 date, 3 tapback type (2000 to 2999).
-std::string reaction_statement(std::size_t chat_count);
+// Prepares `sql` and binds the chat ids.
+sqlite::Result<sqlite::Statement> prepare_for_chats(sqlite3* db, std::string_view sql,
+                                                    std::span<const std::int64_t> chats);
 
 }  // namespace orvale::ingest

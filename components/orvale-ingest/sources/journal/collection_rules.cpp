@@ -2,7 +2,7 @@
 
 #include "orvale-ingest/sources/journal/json_text.hpp"
 #include "orvale-ingest/text/ascii.hpp"
-#include "orvale-ingest/text/filters.hpp"
+#include "orvale-ingest/text/pieces.hpp"
 
 namespace orvale::ingest {
 

@@ -63,13 +63,13 @@ std::string float_text(double value) {
 
 std::string json_number_text(const json::JsonNumber& number) {
   if (number.kind == json::Number::Kind::Float) return float_text(number.f);
-  return number.text;
+  return std::string(number.text);
 }
 
 std::optional<std::string> json_field_as_text(const json::JsonValue& value, std::string_view key) {
   const json::JsonValue* member = value.find(key);
   if (!member) return std::nullopt;
-  if (const auto* s = member->as_string()) return *s;
+  if (const auto* s = member->as_string()) return std::string(*s);
   if (const auto* n = member->as_number()) return json_number_text(*n);
   return std::nullopt;
 }

@@ -58,8 +58,8 @@ std::map<std::string, std::string> front_matter_fields(const std::vector<std::st
   return fields;
 }
 
-json::Result<std::vector<json::JsonValue>> json_lines_records(std::string_view text) {
-  std::vector<json::JsonValue> records;
+json::Result<std::vector<json::JsonDocument>> json_lines_records(std::string_view text) {
+  std::vector<json::JsonDocument> records;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line =

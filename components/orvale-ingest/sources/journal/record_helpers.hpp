@@ -27,7 +27,7 @@ std::map<std::string, std::string> front_matter_fields(const std::vector<std::st
 
 // The records of a JSON Lines text, one per line that is not blank; the first line that does not
 // parse fails the whole text.
-json::Result<std::vector<json::JsonValue>> json_lines_records(std::string_view text);
+json::Result<std::vector<json::JsonDocument>> json_lines_records(std::string_view text);
 
 // The stems of the members whose extension is "json" in any case ("Day 1.JSON" gives "Day 1"), so
 // that an HTML member beside its JSON data file can be told apart.

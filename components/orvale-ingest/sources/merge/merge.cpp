@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "orvale-ingest/order/model_order.hpp"
+#include "orvale-ingest/time/calendar.hpp"
 
 namespace orvale::ingest {
 namespace {
 
 // Whole minutes, rounding toward negative infinity so that times before 1970 group correctly.
-std::int64_t minute_of(UtcSecond t) noexcept { return t / 60 - (t % 60 < 0 ? 1 : 0); }
+std::int64_t minute_of(UtcSecond t) noexcept { return floor_div(t, 60); }
 
 std::size_t count_others(const std::vector<Person>& participants) {
   return static_cast<std::size_t>(std::ranges::count(participants, false, &Person::is_self));

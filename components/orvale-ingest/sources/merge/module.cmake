@@ -1,1 +1,1 @@
-orvale_module(sources/merge DEPS error model order)
+orvale_module(sources/merge DEPS error model order time)

@@ -2,11 +2,11 @@
 // The header of one line of a WhatsApp chat export: date, time and what follows them.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <expected>
 #include <optional>
 #include <string_view>
 
-struct pcre2_real_match_data_8;
+#include "orvale-ingest/text/pattern.hpp"
 
 namespace orvale::ingest {
 
@@ -26,34 +26,25 @@ struct WhatsAppLine {
   Meridiem meridiem = Meridiem::none;
 };
 
-// The groups of one successful match over `subject` (byte offsets, as the engine reports them).
-struct WhatsAppLineMatch {
-  std::string_view subject;
-  const std::size_t* offsets;  // two per group, group 0 first
-  std::optional<std::string_view> group(int number) const;
-};
+// The group's digits of the matcher's last match read as a decimal number (0 for a group that took
+// no part). The patterns allow at most four digits.
+std::int32_t parse_whatsapp_line_number(const PatternMatcher& match, int group);
 
-// The group's digits read as a decimal number. The patterns allow at most four digits.
-std::int32_t parse_whatsapp_line_number(const WhatsAppLineMatch& match, int group);
-
-// Matches lines against one of the two header patterns, reusing its match state across lines. One
+// Matches lines against one of the two header patterns, reusing one match block across lines. One
 // matcher per thread; the compiled patterns themselves are shared by all.
 class WhatsAppLineMatcher {
  public:
-  explicit WhatsAppLineMatcher(bool dash_form);
-  ~WhatsAppLineMatcher();
-  WhatsAppLineMatcher(const WhatsAppLineMatcher&) = delete;
-  WhatsAppLineMatcher& operator=(const WhatsAppLineMatcher&) = delete;
+  explicit WhatsAppLineMatcher(bool dash_form, MatchLimits limits = {});
 
-  // `line` holds no line feed; ill-formed UTF-8 never matches.
-  std::optional<WhatsAppLine> match(std::string_view line);
+  // `line` holds no line feed; ill-formed UTF-8 never matches. An error of the engine (a resource
+  // limit) is no answer about the line, so it is never taken for "no header".
+  std::expected<std::optional<WhatsAppLine>, PatternError> match(std::string_view line);
 
  private:
-  bool dash_form_;
-  pcre2_real_match_data_8* data_;
+  PatternMatcher matcher_;
 };
 
 // One line with the dash pattern when `dash_form` is set, else with the bracketed one.
-std::optional<WhatsAppLine> match_whatsapp_line(std::string_view line, bool dash_form);
+std::expected<std::optional<WhatsAppLine>, PatternError> match_whatsapp_line(std::string_view line, bool dash_form);
 
 }  // namespace orvale::ingest

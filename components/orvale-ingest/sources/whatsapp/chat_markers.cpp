@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvale-ingest/text/file_kind.hpp"
+#include "orvale-ingest/text/invisible_chars.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
@@ -11,7 +12,6 @@ namespace {
 
 using What = ChatTextMeaning::What;
 
-constexpr std::string_view kLeftToRightMark = "\xE2\x80\x8E";
 constexpr std::string_view kFileAttached = " (file attached)";
 constexpr std::string_view kAttachedOpen = "<attached: ";
 

@@ -6,6 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "orvale-ingest/crypto/hex.hpp"
 #include "orvale-ingest/crypto/sha256.hpp"
 #include "orvale-ingest/order/model_order.hpp"
 #include "orvale-ingest/sources/whatsapp/chat_line.hpp"
@@ -22,57 +25,82 @@ namespace orvale::ingest {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kLeftToRightMark = "\xE2\x80\x8E";
 constexpr std::string_view kEditedSuffix = " <This message was edited>";
 
 // The text as lines can be cut from it: lossy UTF-8, no leading byte-order mark, and no carriage
 // return at the end of a line, so that every entry's raw lines are one slice of it. Well-formed
 // bytes without carriage returns, the usual case, are used where they lie; anything else is
-// rewritten into `storage`.
+// rewritten into `storage`, in place, so that the text is never held twice over.
 std::string_view decode_chat_text(std::string_view bytes, std::string& storage) {
   std::string_view text = bytes;
-  if (!utf8::is_valid(text)) {
+  const bool lossy = !utf8::is_valid(text);
+  if (lossy) {
     storage = utf8::to_valid_lossy(text);
     text = storage;
   }
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (text.find('\r') == std::string_view::npos) return text;
-  std::string lines;
-  lines.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool ends_line = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n');
-    if (!ends_line) lines += text[i];
+  if (lossy) {
+    storage.erase(0, static_cast<std::size_t>(text.data() - storage.data()));
+  } else {
+    storage.assign(text);
   }
-  storage = std::move(lines);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < storage.size(); ++i) {
+    const bool ends_line = storage[i] == '\r' && (i + 1 == storage.size() || storage[i + 1] == '\n');
+    if (!ends_line) storage[kept++] = storage[i];
+  }
+  storage.resize(kept);
   return storage;
 }
 
-// A header line: where it starts, where its `rest` starts, and its fields; `local` is filled once
-// the date order is known. Kept small, since a long chat has a million of them.
+// A header line: where it starts, how far its `rest` lies from there, and its fields as written.
+// Kept to 24 bytes, since a long chat has a million of them.
 struct Header {
   std::size_t line_begin;
-  std::size_t rest_begin;
-  std::int64_t local;
   std::int16_t first, middle, last;
   std::uint8_t first_digits, last_digits, hour, minute, second;
   Meridiem meridiem;
+  std::uint8_t rest_offset;  // the header part of a line is at most 45 bytes
 };
+static_assert(sizeof(Header) == 24);
 
-std::vector<Header> match_lines(std::string_view text, bool dash_form) {
+// All that is kept of a header that starts an entry once its date is known: it is held beside the
+// messages while they are built.
+struct EntryStart {
+  std::uint64_t line_begin : 56;  // no text comes near 64 PiB
+  std::uint64_t rest_offset : 8;
+  std::int64_t local;  // seconds on the local clock
+};
+static_assert(sizeof(EntryStart) == 16);
+
+// An upper guess of the headers of a usual chat: lines of messages run 60 bytes and more. A chat of
+// shorter lines grows the list; one of blank lines costs no more than this guess.
+constexpr std::size_t kBytesPerHeaderGuess = 64;
+
+IngestError engine_failure(std::size_t line_number, const PatternError& error) {
+  return IngestError::Unreadable{
+      fmt::format("ORVALE could not read line {} of the chat text: {}.", line_number, error.message)};
+}
+
+std::expected<std::vector<Header>, IngestError> match_lines(std::string_view text, bool dash_form, MatchLimits limits) {
   std::vector<Header> headers;
-  headers.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
-  WhatsAppLineMatcher matcher(dash_form);
+  headers.reserve(text.size() / kBytesPerHeaderGuess);
+  WhatsAppLineMatcher matcher(dash_form, limits);
   std::size_t begin = 0;
-  while (begin < text.size()) {
+  for (std::size_t line_number = 1; begin < text.size(); ++line_number) {
     std::size_t end = text.find('\n', begin);
     if (end == std::string_view::npos) end = text.size();
-    if (const auto h = matcher.match(text.substr(begin, end - begin))) {
+    const auto h = matcher.match(text.substr(begin, end - begin));
+    if (!h) return std::unexpected(engine_failure(line_number, h.error()));
+    if (*h) {
+      const WhatsAppLine& line = **h;
       // The patterns allow at most four digits per number, so every field fits.
-      headers.push_back({begin, static_cast<std::size_t>(h->rest.data() - text.data()), 0,
-                         static_cast<std::int16_t>(h->first), static_cast<std::int16_t>(h->middle),
-                         static_cast<std::int16_t>(h->last), h->first_digits, h->last_digits,
-                         static_cast<std::uint8_t>(h->hour), static_cast<std::uint8_t>(h->minute),
-                         static_cast<std::uint8_t>(h->second), h->meridiem});
+      headers.push_back({begin, static_cast<std::int16_t>(line.first), static_cast<std::int16_t>(line.middle),
+                         static_cast<std::int16_t>(line.last), line.first_digits, line.last_digits,
+                         static_cast<std::uint8_t>(line.hour), static_cast<std::uint8_t>(line.minute),
+                         static_cast<std::uint8_t>(line.second), line.meridiem,
+                         static_cast<std::uint8_t>(line.rest.data() - (text.data() + begin))});
     }
     begin = end + 1;
   }
@@ -114,14 +142,15 @@ std::optional<std::int64_t> local_time(const Header& h, bool day_first) {
   return seconds_from_civil(t);
 }
 
-// Keeps the headers that start an entry, with their local times; the others are continuation
-// lines, which the entry before them takes in.
-void keep_entry_headers(std::vector<Header>& headers, bool day_first) {
-  std::erase_if(headers, [day_first](Header& h) {
-    const auto local = local_time(h, day_first);
-    if (local) h.local = *local;
-    return !local;
-  });
+// The headers that start an entry, with their local times; the others are continuation lines,
+// which the entry before them takes in.
+std::vector<EntryStart> entry_starts(const std::vector<Header>& headers, bool day_first) {
+  std::vector<EntryStart> starts;
+  starts.reserve(headers.size());
+  for (const Header& h : headers) {
+    if (const auto local = local_time(h, day_first)) starts.push_back({h.line_begin, h.rest_offset, *local});
+  }
+  return starts;
 }
 
 // One message before interpretation: a header line and its continuation lines, as slices of the
@@ -132,36 +161,42 @@ struct Entry {
   std::string_view rest;
 };
 
-Entry entry_at(std::string_view text, const std::vector<Header>& headers, std::size_t i) {
-  const std::size_t end = i + 1 < headers.size()   ? headers[i + 1].line_begin - 1
+Entry entry_at(std::string_view text, const std::vector<EntryStart>& starts, std::size_t i) {
+  const std::size_t end = i + 1 < starts.size()    ? starts[i + 1].line_begin - 1
                           : text.ends_with('\n') ? text.size() - 1
                                                   : text.size();
-  const Header& h = headers[i];
-  return {text.substr(h.line_begin, end - h.line_begin), text.substr(h.rest_begin, end - h.rest_begin)};
+  const std::size_t line_begin = starts[i].line_begin;
+  const std::size_t rest_begin = line_begin + starts[i].rest_offset;
+  return {text.substr(line_begin, end - line_begin), text.substr(rest_begin, end - rest_begin)};
 }
 
 using Digest = std::array<std::uint8_t, 32>;
 
+// Entry numbers fit 32 bits: four billion entries would take a terabyte of messages.
+using EntryNumber = std::uint32_t;
+
+// An entry's digest prefix beside its number: what the repeats are found by. Four bytes of the
+// digest part a million texts into groups of one but for a few, whose texts then decide.
+struct KeyedEntry {
+  std::uint32_t prefix;
+  EntryNumber entry;
+  auto operator<=>(const KeyedEntry&) const = default;
+};
+static_assert(sizeof(KeyedEntry) == 8);
+
 // For each entry, how many earlier entries have the same raw lines, so that identical entries get
 // distinct ids. Entries are grouped by a prefix of their digest, which is sorted rather than hashed
 // to keep a million lookups in cache; within a group the texts themselves decide.
-template <class RawOf>
-std::vector<std::uint32_t> occurrence_numbers(const std::vector<Digest>& digests, const RawOf& raw_of) {
-  // Entry numbers fit 32 bits: four billion entries would take a terabyte of messages.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(digests.size());
-  for (std::size_t i = 0; i < digests.size(); ++i) {
-    std::memcpy(&keyed[i].first, digests[i].data(), sizeof keyed[i].first);
-    keyed[i].second = static_cast<std::uint32_t>(i);
-  }
+template <class RawOf> std::vector<EntryNumber> occurrence_numbers(std::vector<KeyedEntry> keyed, const RawOf& raw_of) {
   std::ranges::sort(keyed);
-  std::vector<std::uint32_t> occurrence(digests.size(), 0);
+  std::vector<EntryNumber> occurrence(keyed.size(), 0);
   for (auto run = keyed.begin(); run != keyed.end();) {
-    const auto end = std::find_if(run, keyed.end(), [&](const auto& k) { return k.first != run->first; });
+    const auto end = std::find_if(run, keyed.end(), [&](const KeyedEntry& k) { return k.prefix != run->prefix; });
     if (end - run > 1) {
       // Same text next to each other, each text's entries in file order.
-      std::stable_sort(run, end, [&](const auto& a, const auto& b) { return raw_of(a.second) < raw_of(b.second); });
+      std::stable_sort(run, end, [&](const auto& a, const auto& b) { return raw_of(a.entry) < raw_of(b.entry); });
       for (auto it = run + 1; it != end; ++it) {
-        if (raw_of(it->second) == raw_of((it - 1)->second)) occurrence[it->second] = occurrence[(it - 1)->second] + 1;
+        if (raw_of(it->entry) == raw_of((it - 1)->entry)) occurrence[it->entry] = occurrence[(it - 1)->entry] + 1;
       }
     }
     run = end;
@@ -169,19 +204,16 @@ std::vector<std::uint32_t> occurrence_numbers(const std::vector<Digest>& digests
   return occurrence;
 }
 
-// "whatsapp:", the digest in lower-case hexadecimal, ":" and the occurrence, built in one buffer.
-std::string message_id(const Digest& digest, std::uint32_t occurrence) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  static constexpr std::string_view kPrefix = "whatsapp:";
+constexpr std::string_view kIdPrefix = "whatsapp:";
+
+// "whatsapp:", the digest in lower-case hexadecimal and ":"; the occurrence is appended once all
+// entries are known. Room for it is made now, so that appending never reallocates.
+std::string message_id_head(const Digest& digest) {
   std::string id;
-  id.reserve(kPrefix.size() + 64 + 1 + 10);
-  id += kPrefix;
-  for (const std::uint8_t byte : digest) {
-    id += kHex[byte >> 4];
-    id += kHex[byte & 0xF];
-  }
+  id.reserve(kIdPrefix.size() + 2 * digest.size() + 1 + 10);
+  id += kIdPrefix;
+  id += lower_hex(digest);
   id += ':';
-  id += std::to_string(occurrence);
   return id;
 }
 
@@ -279,28 +311,39 @@ std::string clean_whatsapp_label(std::string_view label) {
 
 std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes,
                                                              const WhatsAppParseOptions& options) {
+  return parse_whatsapp_chat(bytes, options, MatchLimits{});
+}
+
+std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes, const WhatsAppParseOptions& options,
+                                                             MatchLimits limits) {
   const auto zone = find_time_zone(options.time_zone);
   if (!zone) return std::unexpected(IngestError::TimeZone{options.time_zone});
 
   std::string decoded;
   const std::string_view text = decode_chat_text(bytes, decoded);
-  std::vector<Header> headers = match_lines(text, options.dash_form);
-  keep_entry_headers(headers, decide_day_first(headers, options.dash_form));
+  auto matched = match_lines(text, options.dash_form, limits);
+  if (!matched) return std::unexpected(std::move(matched.error()));
+  std::vector<EntryStart> starts = entry_starts(*matched, decide_day_first(*matched, options.dash_form));
+  std::vector<Header>().swap(*matched);
 
   const std::string self_label = clean_whatsapp_label(options.self_label);
   Participants participants;
-  const auto raw_of = [&](std::size_t i) { return entry_at(text, headers, i).raw_lines; };
-  std::vector<Digest> digests(headers.size());
-  for (std::size_t i = 0; i < headers.size(); ++i) digests[i] = sha256(raw_of(i));
-  const std::vector<std::uint32_t> occurrences = occurrence_numbers(digests, raw_of);
   Edits edits;
   std::vector<Message> messages;
-  messages.reserve(headers.size());
+  messages.reserve(starts.size());
+  std::vector<KeyedEntry> keyed(starts.size());
+  std::vector<EntryNumber> entry_of_message;
+  entry_of_message.reserve(starts.size());
   std::string label_scratch;
   std::string plain_scratch;
 
-  for (std::size_t i = 0; i < headers.size(); ++i) {
-    const Entry entry = entry_at(text, headers, i);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const Entry entry = entry_at(text, starts, i);
+    // Every entry takes a digest, also one that is dropped: it still counts among the repeats.
+    const Digest digest = sha256(entry.raw_lines);
+    keyed[i].entry = static_cast<EntryNumber>(i);
+    std::memcpy(&keyed[i].prefix, digest.data(), sizeof keyed[i].prefix);
+
     const std::size_t colon = entry.rest.find(": ");
     if (colon == std::string_view::npos) continue;
     const std::string_view label = clean_label_view(entry.rest.substr(0, colon), label_scratch);
@@ -313,13 +356,21 @@ std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view by
     auto content = message_content(body, plain, options.dash_form);
     if (!content) continue;
     Message& message = messages.emplace_back();
-    message.source_id = message_id(digests[i], occurrences[i]);
+    message.source_id = message_id_head(digest);
     message.sender = own ? 0 : participants.index_of(label);
-    message.sent_at = zone->to_utc(LocalSeconds{headers[i].local});
+    message.sent_at = zone->to_utc(LocalSeconds{starts[i].local});
     message.text = std::move(content->text);
     message.kind = content->kind;
     message.attachment = std::move(content->attachment);
+    entry_of_message.push_back(static_cast<EntryNumber>(i));
   }
+  const auto raw_of = [&](EntryNumber i) { return entry_at(text, starts, i).raw_lines; };
+  const std::vector<EntryNumber> occurrences = occurrence_numbers(std::move(keyed), raw_of);
+  for (std::size_t m = 0; m < messages.size(); ++m) {
+    messages[m].source_id += std::to_string(occurrences[entry_of_message[m]]);
+  }
+  // The sort below needs room of its own; the entries are no longer read.
+  std::vector<EntryStart>().swap(starts);
   if (messages.empty()) return std::unexpected(IngestError::EmptyConversation{});
   sort_messages_by_time(messages);
 

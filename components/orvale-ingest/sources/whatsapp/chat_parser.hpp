@@ -7,6 +7,7 @@
 
 #include "orvale-ingest/error/ingest_error.hpp"
 #include "orvale-ingest/model/conversation.hpp"
+#include "orvale-ingest/text/pattern.hpp"
 
 namespace orvale::ingest {
 
@@ -22,9 +23,13 @@ struct WhatsAppParseOptions {
 inline constexpr std::string_view kNoSelfLabel{"\0", 1};
 
 // Fails with `TimeZone` for an unknown zone name (before anything is read) and with
-// `EmptyConversation` when no message is left; nothing else fails.
+// `EmptyConversation` when no message is left. An error of the pattern engine on a line fails with
+// `Unreadable` naming the line, rather than merging that line into the message before it.
 std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes,
                                                              const WhatsAppParseOptions& options);
+// The same with limits on the line matcher's engine; tests provoke its errors with tiny ones.
+std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view bytes, const WhatsAppParseOptions& options,
+                                                             MatchLimits limits);
 
 // Without bidirectional formatting characters (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069),
 // then trimmed of White_Space.

@@ -15,6 +15,7 @@ class ExportFaultCategory final : public std::error_category {
       case ExportFault::not_a_zip: return "not a zip";
       case ExportFault::unreadable_chat_text: return "unreadable chat text";
       case ExportFault::short_entry: return "short entry";
+      case ExportFault::not_a_regular_file: return "not a regular file";
     }
     return "unknown export fault";
   }

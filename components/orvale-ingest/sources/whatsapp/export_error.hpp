@@ -10,6 +10,7 @@ enum class ExportFault {
   not_a_zip,
   unreadable_chat_text,
   short_entry,
+  not_a_regular_file,
 };
 
 const std::error_category& export_fault_category() noexcept;

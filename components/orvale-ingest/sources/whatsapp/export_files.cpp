@@ -29,8 +29,6 @@ IngestError unreadable(const fs::path& path, std::error_code cause) { return Ing
 
 std::error_code last_system_error() { return {errno, std::generic_category()}; }
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // The text after the last "." of the file name is "zip" in any letter case.
 bool has_zip_extension(const fs::path& path) {
   const std::string name = path.filename().native();
@@ -49,8 +47,36 @@ std::error_code cause_of(const IngestError& error) {
   return std::make_error_code(std::errc::io_error);
 }
 
+// Opens `path` for reading only when it is a regular file: a FIFO or a device would block the
+// opening or never end, and a folder is no file. The opening itself does not wait for a writer.
+std::expected<zip::File, std::error_code> open_regular_file(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::unexpected(last_system_error());
+  struct stat info {};
+  std::error_code refused;
+  if (::fstat(fd, &info) != 0) {
+    refused = last_system_error();
+  } else if (!S_ISREG(info.st_mode)) {
+    refused = ExportFault::not_a_regular_file;
+  }
+  if (refused) {
+    ::close(fd);
+    return std::unexpected(refused);
+  }
+  // Reads of a regular file never wait; the flag is cleared all the same, since libzip and stdio
+  // take a failed read for an error.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  zip::File file(::fdopen(fd, "rb"));
+  if (!file) {
+    const std::error_code error = last_system_error();
+    ::close(fd);
+    return std::unexpected(error);
+  }
+  return file;
+}
+
 std::expected<std::string, std::error_code> read_whole_file(const fs::path& path) {
-  auto file = zip::open_file(path);
+  auto file = open_regular_file(path);
   if (!file) return std::unexpected(file.error());
   std::string bytes;
   struct stat info {};
@@ -157,7 +183,7 @@ std::expected<WhatsAppExport, IngestError> read_whatsapp_export(const fs::path& 
   std::error_code ignored;
   if (fs::is_directory(path, ignored)) return read_export_folder(path);
   if (has_zip_extension(path)) {
-    auto file = zip::open_file(path);
+    auto file = open_regular_file(path);
     if (!file) return std::unexpected(unreadable(path, file.error()));
     auto chat = read_whatsapp_zip(std::move(*file), path);
     if (!chat) return std::unexpected(std::move(chat.error()));
@@ -173,6 +199,7 @@ std::expected<ZipChatText, IngestError> read_whatsapp_zip(zip::File file, const 
   std::vector<Candidate> candidates;
   const std::uint64_t count = archive->size();
   for (std::uint64_t index = 0; index < count; ++index) {
+    if (!archive->local_header_readable(index)) continue;
     const auto entry = archive->entry(index);
     // A link member holds a path, not a file of the export; it is neither read nor extracted.
     if (!entry || entry->is_directory || entry->is_symlink) continue;

@@ -30,7 +30,8 @@ std::expected<std::vector<std::filesystem::path>, IngestError> whatsapp_text_fil
       files.push_back(path);
     }
     it.increment(ec);
-    if (ec) break;  // the rest of the listing cannot be read
+    // A listing cut short would leave out the chat text, or make another file look like the only one.
+    if (ec) return std::unexpected(ingest_error_from_io(folder, ec));
   }
   return files;
 }

@@ -10,7 +10,7 @@ namespace orvale::ingest {
 
 // The folder's regular files (not links) whose name is valid UTF-8, does not begin with "._" and
 // ends with ".txt" in any case, in listing order, without descending into sub-folders. An entry
-// that cannot be read is skipped; only a folder that cannot be listed fails.
+// whose kind cannot be read is skipped; a folder that cannot be listed, to its end, fails.
 std::expected<std::vector<std::filesystem::path>, IngestError> whatsapp_text_files(const std::filesystem::path& folder);
 
 }  // namespace orvale::ingest

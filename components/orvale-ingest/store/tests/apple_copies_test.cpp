@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/store/apple_copies.hpp"
-#include "sqlite_test_support.hpp"
+#include "orvale-ingest/testing/sql_fixture.hpp"
 #include "store_test_support.hpp"
 
 namespace orvale::ingest {
@@ -17,7 +17,7 @@ struct CopyFixture {
 
   std::filesystem::path database(const std::string& name, const std::string& text) {
     const auto path = tmp / name;
-    run_sql(path, "CREATE TABLE message(text TEXT); INSERT INTO message VALUES ('" + text + "');");
+    write_database(path, "CREATE TABLE message(text TEXT); INSERT INTO message VALUES ('" + text + "');");
     return path;
   }
   // The snapshot put back together from its sealed pieces.
@@ -82,7 +82,7 @@ TEST(AppleCopy, PiecesAreEightMebibytesAndTheLastMayBeShort) {
   CopyFixture f;
   // 8,388,608 bytes of pages plus one more page: two pieces, the second one page long.
   const auto big = f.tmp / "big.db";
-  run_sql(big,
+  write_database(big,
           "PRAGMA page_size=4096; CREATE TABLE t(x BLOB);"
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 2100) "
           "INSERT INTO t SELECT randomblob(3000) FROM n;");
@@ -238,6 +238,40 @@ TEST(AppleCopy, RemovingTwiceSucceedsAndLeavesTheOtherKind) {
   EXPECT_TRUE(remove_apple_copy(f.store, AppleCopyKind::messages));
   EXPECT_EQ(apple_copy_saved_at(f.store, AppleCopyKind::messages), std::nullopt);
   EXPECT_TRUE(apple_copy_saved_at(f.store, AppleCopyKind::contacts));
+}
+
+// The snapshot is the user's whole history in the clear: only the user may read it while it exists.
+TEST(AppleCopy, SnapshotsArePrivateToTheUser) {
+  CopyFixture f;
+  const auto db = f.database("chat.db", "secret");
+  std::filesystem::create_directories(f.scratch);
+  std::filesystem::permissions(f.scratch, std::filesystem::perms::all);  // a folder open to everyone
+  std::optional<std::filesystem::perms> snapshot_mode;
+  f.store.set_fault_hook([&](StoreStep step, const std::filesystem::path&) -> std::error_code {
+    if (step == StoreStep::seal && !snapshot_mode)
+      snapshot_mode = std::filesystem::status(f.scratch / "messages-0.db").permissions();
+    return {};
+  });
+  ASSERT_EQ(outcome(copy_apple_database(f.store, AppleCopyKind::messages, {{"chat.db", db}}, f.scratch)), "ok");
+  ASSERT_TRUE(snapshot_mode) << "the snapshot existed while it was sealed";
+  EXPECT_EQ(*snapshot_mode, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(f.scratch).permissions(), std::filesystem::perms::owner_all);
+}
+
+// A run that died mid-copy leaves its snapshot behind; the next opening of the store removes it and
+// nothing else.
+TEST(AppleCopy, OpeningTheStoreSweepsStaleSnapshots) {
+  TempFolder tmp;
+  const auto scratch = tmp / "scratch";
+  std::filesystem::create_directories(scratch);
+  for (const char* name : {"messages-0.db", "contacts-12.db", "messages-.db", "messages-0.db-journal", "notes.db",
+                           "messages-1.dbx", "other-0.db"})
+    put_file(scratch / name, "left over");
+  auto store = open_sources_store(tmp / "sources", test_key(), scratch);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(names_in(scratch),
+            (std::set<std::string>{"messages-.db", "messages-0.db-journal", "notes.db", "messages-1.dbx", "other-0.db"}));
+  EXPECT_TRUE(open_sources_store(tmp / "sources", test_key(), tmp / "missing")) << "no scratch folder yet";
 }
 
 }  // namespace

@@ -98,6 +98,24 @@ TEST(Reports, ListingAFileInPlaceOfTheFolderIsAStoreError) {
   EXPECT_EQ(listed.error().kind(), IngestError::Kind::Store);
 }
 
+// A listing that fails after the first, the second or the last entry is an error, never the names
+// read so far.
+TEST(Reports, ListingThatFailsPartWayIsAStoreError) {
+  TempFolder tmp;
+  auto store = make_store(tmp / "reports");
+  for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(write_report(store, name, "1"));
+  for (int failing = 1; failing <= 3; ++failing) {
+    int read = 0;
+    store.set_fault_hook([&](StoreStep step, const std::filesystem::path&) -> std::error_code {
+      if (step == StoreStep::read_listing && ++read == failing) return std::make_error_code(std::errc::io_error);
+      return {};
+    });
+    EXPECT_EQ(outcome(list_reports(store)), "local store: Input/output error") << failing;
+  }
+  store.set_fault_hook({});
+  EXPECT_EQ(list_reports(store).value(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST(Reports, WipeEmptiesTheStore) {
   TempFolder tmp;
   const auto store = make_store(tmp / "reports");

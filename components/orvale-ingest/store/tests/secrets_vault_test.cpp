@@ -1,3 +1,5 @@
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/store/secrets_vault.hpp"
@@ -129,6 +131,17 @@ TEST(SecretsVault, FailedLoadIsRetried) {
   EXPECT_EQ(vault_get(f.vault, Secret::hmac_key).error(), "no keyring daemon");
   f.backend->load_failure.reset();
   EXPECT_EQ(vault_get(f.vault, Secret::hmac_key).value(), "h");
+}
+
+// The cached secrets leave no bytes behind when the vault goes (a token short enough to be kept
+// inside the vault's own memory, where it can be looked at after the vault is destroyed).
+TEST(SecretsVault, CachedSecretsAreWipedWhenTheVaultGoes) {
+  auto backend = std::make_shared<MemoryCredentialStore>(std::string(R"({"session_token":"tok-0123456789"})"));
+  alignas(SecretsVault) unsigned char storage[sizeof(SecretsVault)];
+  auto* vault = new (storage) SecretsVault(backend);
+  ASSERT_EQ(vault_get(*vault, Secret::session_token).value(), "tok-0123456789");
+  vault->~SecretsVault();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(storage), sizeof(storage)).find("0123456789"), std::string::npos);
 }
 
 // A backend that fails in an unexpected way while the vault's lock is held.

@@ -1,5 +1,8 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "orvale-ingest/store/reports.hpp"
 #include "orvale-ingest/store/saved_sources.hpp"
 #include "sources_test_support.hpp"
 
@@ -196,6 +199,72 @@ TEST(CleanUp, AFailedDeleteEndsTheOperationAndTheIndexIsNotSaved) {
   });
   EXPECT_EQ(outcome(forget_report_links(f.store, "r1")), "local store: Device or resource busy");
   EXPECT_EQ(load_index(f.store), before);
+}
+
+// A deletion is durable only once its folder is flushed: every deletion is followed by the flush of
+// the folder that held the entry, and a failed flush is the operation's failure.
+TEST(Deletions, EachIsFollowedByAFlushOfItsFolder) {
+  using Step = std::pair<StoreStep, std::filesystem::path>;
+  using Status = std::expected<void, IngestError>;
+  const std::string json = write_conversation_json(chat_with("kept"));
+  const SavedChat chat = saved_chat_for(json, 100);
+  const auto with_audio = imported("talk", kAudioKey);
+  const struct {
+    std::string name;
+    std::function<void(LinksFixture&)> before;
+    std::function<Status(LinksFixture&)> remove;
+    std::function<std::vector<Step>(const LinksFixture&)> steps;
+  } cases[] = {
+      {"a store file", [](LinksFixture& f) { ASSERT_TRUE(write_store_file(f.store, f.file("a.bin"), "x")); },
+       [](LinksFixture& f) { return remove_store_file(f.store, f.file("a.bin")); },
+       [](const LinksFixture& f) -> std::vector<Step> {
+         return {{StoreStep::remove, f.file("a.bin")}, {StoreStep::sync_folder, f.store.folder()}};
+       }},
+      {"a report", [](LinksFixture& f) { ASSERT_TRUE(write_report(f.store, "r", "text")); },
+       [](LinksFixture& f) { return remove_report(f.store, "r"); },
+       [](const LinksFixture& f) -> std::vector<Step> {
+         return {{StoreStep::remove, f.file("r.bin")}, {StoreStep::sync_folder, f.store.folder()}};
+       }},
+      {"a forgotten saved chat", [&](LinksFixture& f) { ASSERT_TRUE(save_whatsapp_import(f.store, chat, json)); },
+       [&](LinksFixture& f) { return forget_saved_chat(f.store, chat.id); },
+       [&](const LinksFixture& f) -> std::vector<Step> {
+         return {{StoreStep::remove, f.file("chat-" + chat.id + ".bin")}, {StoreStep::sync_folder, f.store.folder()}};
+       }},
+      {"linked material no link keeps",
+       [&](LinksFixture& f) { ASSERT_TRUE(link_sources(f.store, "j", {with_audio}, {{kAudioKey, kAudio}})); },
+       [](LinksFixture& f) { return finish_job(f.store, "j", std::nullopt); },
+       [&](const LinksFixture& f) -> std::vector<Step> {
+         return {{StoreStep::remove, f.source_file(with_audio)},
+                 {StoreStep::sync_folder, f.store.folder()},
+                 {StoreStep::remove, f.audio_file()},
+                 {StoreStep::sync_folder, f.store.folder()}};
+       }},
+      {"a wiped store", [](LinksFixture& f) { ASSERT_TRUE(write_store_file(f.store, f.file("a.bin"), "x")); },
+       [](LinksFixture& f) { return wipe_store(f.store); },
+       [](const LinksFixture& f) -> std::vector<Step> {
+         return {{StoreStep::remove_folder, f.store.folder()}, {StoreStep::sync_folder, f.tmp.path()}};
+       }},
+  };
+  for (const auto& c : cases) {
+    LinksFixture f;
+    c.before(f);
+    std::vector<Step> seen;
+    f.store.set_fault_hook([&](StoreStep step, const std::filesystem::path& path) -> std::error_code {
+      if (step == StoreStep::remove || step == StoreStep::remove_folder || step == StoreStep::sync_folder)
+        seen.emplace_back(step, path);
+      return {};
+    });
+    EXPECT_EQ(outcome(c.remove(f)), "ok") << c.name;
+    EXPECT_EQ(seen, c.steps(f)) << c.name;
+
+    LinksFixture failing;
+    c.before(failing);
+    failing.store.set_fault_hook([](StoreStep step, const std::filesystem::path&) -> std::error_code {
+      if (step == StoreStep::sync_folder) return std::make_error_code(std::errc::io_error);
+      return {};
+    });
+    EXPECT_EQ(outcome(c.remove(failing)), "local store: Input/output error") << c.name;
+  }
 }
 
 TEST(CleanUp, KeysFromTheIndexThatBreakTheRuleNameNoFile) {

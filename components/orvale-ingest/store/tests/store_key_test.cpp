@@ -13,16 +13,17 @@ struct Slot {
   std::optional<std::string> read_failure, write_failure;
   int writes = 0;
   SecretReader reader() {
-    return [this]() -> std::expected<std::optional<std::string>, std::string> {
+    return [this]() -> std::expected<std::optional<SecretText>, std::string> {
       if (read_failure) return std::unexpected(*read_failure);
-      return text;
+      if (!text) return std::nullopt;
+      return SecretText(*text);
     };
   }
   SecretWriter writer() {
-    return [this](const std::string& t) -> std::expected<void, std::string> {
+    return [this](const SecretText& t) -> std::expected<void, std::string> {
       ++writes;
       if (write_failure) return std::unexpected(*write_failure);
-      text = t;
+      text = t.str();
       return {};
     };
   }

@@ -9,29 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/store/encrypted_store.hpp"
+#include "orvale-ingest/testing/files.hpp"
+#include "orvale-ingest/testing/temp_folder.hpp"
 
 namespace orvale::ingest::test {
-
-// A fresh folder under the system's temporary folder, deleted with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvale-store-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::array<std::uint8_t, 32> test_key(std::uint8_t seed = 1) {
   std::array<std::uint8_t, 32> key{};
@@ -45,16 +26,6 @@ inline EncryptedStore make_store(const std::filesystem::path& folder, std::uint8
   return std::move(*store);
 }
 
-inline std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void put_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The names of the entries of a folder (empty when it does not exist).
 inline std::set<std::string> names_in(const std::filesystem::path& folder) {
   std::set<std::string> names;
@@ -65,9 +36,5 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder) {
 }
 
 inline std::string error_of(const IngestError& e) { return display_error_text(e); }
-
-template <class T> std::string outcome(const std::expected<T, IngestError>& r) {
-  return r ? std::string("ok") : display_error_text(r.error());
-}
 
 }  // namespace orvale::ingest::test

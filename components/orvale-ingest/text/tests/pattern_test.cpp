@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "orvale-ingest/text/pattern.hpp"
 
@@ -43,6 +44,48 @@ TEST(Pattern, EngineErrorsAreNoNoMatch) {
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().code, -47);  // PCRE2_ERROR_MATCHLIMIT
   EXPECT_NE(result.error().message.find("limit"), std::string::npos);
+}
+
+TEST(PatternMatcher, ReusedAcrossSubjects) {
+  static const Pattern pair(R"((\d+)-(x)?(\d+))", "test pattern compiles");
+  PatternMatcher matcher(pair);
+  struct Case {
+    std::string_view subject;
+    std::size_t start;
+    std::optional<std::string_view> first, second, third;
+  };
+  const std::vector<Case> cases{
+      {"a 12-34 b", 0, "12", std::nullopt, "34"},
+      {"a 12-34 b 5-x6", 7, "5", "x", "6"},
+      {"no digits", 0, std::nullopt, std::nullopt, std::nullopt},
+      {"1-2", 9, std::nullopt, std::nullopt, std::nullopt},  // a start beyond the end finds nothing
+      {"7-8", 0, "7", std::nullopt, "8"},                   // a group that took part earlier is unset now
+  };
+  for (const auto& c : cases) {
+    const auto found = matcher.match(c.subject, c.start);
+    ASSERT_TRUE(found.has_value()) << c.subject;
+    EXPECT_EQ(*found, c.first.has_value()) << c.subject;
+    EXPECT_EQ(matcher.group(1), c.first) << c.subject;
+    EXPECT_EQ(matcher.group(2), c.second) << c.subject;
+    EXPECT_EQ(matcher.group(3), c.third) << c.subject;
+    EXPECT_EQ(matcher.group(4), std::nullopt) << c.subject;
+  }
+}
+
+TEST(PatternMatcher, ALimitSetThroughTheMatcherIsAnError) {
+  static const Pattern nested(R"(^(a+)+$)", "test pattern compiles");
+  const std::string subject = std::string(30, 'a') + "b";
+  PatternMatcher unlimited(nested);
+  ASSERT_TRUE(unlimited.match("aaa").value_or(false));
+  PatternMatcher limited(nested, MatchLimits{10});
+  const auto result = limited.match(subject);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().code, -47);  // PCRE2_ERROR_MATCHLIMIT
+  EXPECT_EQ(result.error().message, "match limit exceeded");
+  EXPECT_EQ(limited.group(0), std::nullopt);  // nothing of an earlier match is left readable
+  // The matcher stays usable after an error.
+  ASSERT_TRUE(limited.match("a").value_or(false));
+  EXPECT_EQ(limited.group(1), "a");
 }
 
 TEST(PatternDeathTest, ABrokenPatternStopsTheProgram) {

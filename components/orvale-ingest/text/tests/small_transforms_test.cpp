@@ -33,6 +33,35 @@ TEST(AsciiTransforms, Table) {
   EXPECT_EQ(lower_ascii("JPG \u00C9"), "jpg \u00C9");
 }
 
+// The letter test is a bit trick: every byte is checked against the plain ranges, the bytes next to
+// "A", "Z", "a" and "z" and those whose 0x20 bit makes a letter included.
+TEST(AsciiTransforms, LetterDigitAndLowerOfEveryByte) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    EXPECT_EQ(is_ascii_letter(c), (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) << b;
+    EXPECT_EQ(is_ascii_digit(c), b >= '0' && b <= '9') << b;
+    EXPECT_EQ(ascii_lower(c), b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : c) << b;
+  }
+}
+
+TEST(AsciiTransforms, StartsWithLowerPrefixInAnyCase) {
+  const struct {
+    std::string_view text;
+    bool starts;
+  } cases[] = {
+      {"image/jpeg", true}, {"IMAGE/HEIC", true}, {"Image/", true}, {"image", false},
+      {"images/x", false},  {"", false},          {"İmage/x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(starts_with_ascii_lower(c.text, "image/"), c.starts) << c.text;
+  EXPECT_TRUE(starts_with_ascii_lower("anything", ""));
+}
+
+TEST(AsciiTransforms, WhiteSpaceAndHexDigitValues) {
+  EXPECT_EQ(strip_ascii_white_space("QU J\tz\r\nA\fx\vy"), "QUJzAx\vy");
+  EXPECT_EQ(hex_digit_values("4a G\n1"), (std::vector<std::uint8_t>{4, 10, 1}));
+  EXPECT_EQ(hex_digit_values("09afAF@`gG/:"), (std::vector<std::uint8_t>{0, 9, 10, 15, 10, 15}));
+}
+
 TEST(AsciiTransforms, HexDigitsToBytes) {
   const std::vector<std::uint8_t> digits{4, 1, 5};
   EXPECT_EQ(hex_digits_to_bytes(digits, 2), std::string("\x41\x50"));  // a lone last value gets low nibble 0

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 using testing::BackupShape;
 using testing::make_backup;
 using testing::PlistForm;
-using testing::TempFolder;
+using test::TempFolder;
 
 constexpr std::int64_t kMay = 1714521600;   // 2024-05-01T00:00:00Z
 constexpr std::int64_t kJune = 1717200000;  // 2024-06-01T00:00:00Z
@@ -97,6 +98,25 @@ TEST(ReadBackup, AManifestThatIsNoDictionaryMakesNoBackup) {
   for (const auto* name : {"array", "text", "missing"}) EXPECT_EQ(read_backup(root / name), std::nullopt) << name;
 }
 
+// A property list is read whole into memory and parsed into nodes, so its size is checked first;
+// and only a regular file is read (a FIFO in a backup's place would never end).
+TEST(ReadPlistDictionary, OnlyRegularFilesUpToTheLimit) {
+  TempFolder root;
+  const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>IsEncrypted</key><false/>";
+  const std::string tail = "</dict></plist>";
+  const auto padded = [&](std::size_t total) { return head + std::string(total - head.size() - tail.size(), ' ') + tail; };
+  testing::write_file(root / "at-limit.plist", padded(kPlistLimit));
+  testing::write_file(root / "over-limit.plist", padded(kPlistLimit + 1));
+  ASSERT_EQ(::mkfifo((root / "fifo.plist").c_str(), 0600), 0);
+  fs::create_directories(root / "folder.plist");
+
+  const auto at_limit = read_plist_dictionary(root / "at-limit.plist");
+  ASSERT_TRUE(at_limit);
+  EXPECT_EQ(at_limit->boolean("IsEncrypted"), false);
+  for (const char* name : {"over-limit.plist", "fifo.plist", "folder.plist"})
+    EXPECT_FALSE(read_plist_dictionary(root / name)) << name;
+}
+
 TEST(ListBackups, NewestFirstThenUndatedWithTiesInRootOrder) {
   TempFolder home;
   const auto first_root = home / "profile";
@@ -109,7 +129,28 @@ TEST(ListBackups, NewestFirstThenUndatedWithTiesInRootOrder) {
   make_backup(second_root / "june-too", {.last_backup = kJune});
   make_backup(second_root / "dated-by-folder", {.info = false, .folder_mtime = kMay + 10});
   const auto backups = list_backups({first_root, home / "missing-root", second_root});
-  EXPECT_EQ(folder_names(backups), (std::vector<std::string>{"june", "june-too", "dated-by-folder", "may"}));
+  ASSERT_TRUE(backups);
+  EXPECT_EQ(folder_names(*backups), (std::vector<std::string>{"june", "june-too", "dated-by-folder", "may"}));
+}
+
+// A root whose listing breaks off part-way would pass for a root without the backups it still holds.
+TEST(ListBackups, AListingThatStopsPartWayFails) {
+  TempFolder home;
+  make_backup(home / "root" / "june", {.last_backup = kJune});
+  const auto breaking = [&](const fs::path& folder) -> FolderEntries {
+    if (folder == home / "root") return std::unexpected(ListingFailure{ListingFailure::Step::read, std::make_error_code(std::errc::io_error)});
+    return list_folder(folder);
+  };
+  const auto failed = list_backups({home / "root"}, breaking);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(display_error_text(failed.error()), "cannot read " + (home / "root").string() + ": Input/output error");
+
+  const auto unopenable = [](const fs::path&) -> FolderEntries {
+    return std::unexpected(ListingFailure{ListingFailure::Step::open, std::make_error_code(std::errc::permission_denied)});
+  };
+  const auto skipped = list_backups({home / "root"}, unopenable);
+  ASSERT_TRUE(skipped) << "a root that cannot be opened is skipped";
+  EXPECT_TRUE(skipped->empty());
 }
 
 TEST(SortBackups, UndatedBackupsComeLastInTheirOrder) {

@@ -11,72 +11,35 @@
 #include <vector>
 
 #include "orvale-ingest/sources/imessage/tests/temp_folder.hpp"
+#include "orvale-ingest/testing/sql_fixture.hpp"
 
 namespace orvale::ingest::testing {
 
-// A writable connection for building a database; statements take bound parameters.
-class SqlWriter {
- public:
-  explicit SqlWriter(const std::filesystem::path& path) {
-    std::filesystem::create_directories(path.parent_path());
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;");  // fixtures need no durability
-  }
-  ~SqlWriter() { sqlite3_close(db_); }
-  SqlWriter(const SqlWriter&) = delete;
-  SqlWriter& operator=(const SqlWriter&) = delete;
-
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << "\n" << sql;
-    sqlite3_free(error);
-  }
-
-  // A value to bind: NULL, an integer, a text or a blob.
-  struct Value {
-    enum Kind { null, integer, text, blob } kind = null;
-    std::int64_t number = 0;
-    std::string bytes;
-    static Value of(std::int64_t n) { return {integer, n, {}}; }
-    static Value of_text(std::string s) { return {text, 0, std::move(s)}; }
-    static Value of_blob(std::string s) { return {blob, 0, std::move(s)}; }
-    static Value of(const std::optional<std::string>& s) { return s ? of_text(*s) : Value{}; }
-  };
-
-  void run(const std::string& sql, const std::vector<Value>& values) {
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db_) << "\n" << sql;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const int at = static_cast<int>(i + 1);
-      const auto& v = values[i];
-      switch (v.kind) {
-        case Value::null: sqlite3_bind_null(stmt, at); break;
-        case Value::integer: sqlite3_bind_int64(stmt, at, v.number); break;
-        case Value::text: sqlite3_bind_text(stmt, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT); break;
-        case Value::blob: sqlite3_bind_blob(stmt, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT); break;
-      }
-    }
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db_) << "\n" << sql;
-    sqlite3_finalize(stmt);
-  }
-
-  sqlite3* handle() const { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using test::SqlWriter;
 
 // Which optional columns the `message` table has.
 struct MessagesSchema {
   bool audio_column = true;   // is_audio_message
   bool date_edited = true;
   bool date_retracted = true;
+  bool balloon_column = true;  // message.balloon_bundle_id
+  // attachment.uti, is_sticker, total_bytes, hide_attachment and transfer_state, as newer databases have
+  bool attachment_uti = true;
+  bool attachment_flags = true;  // is_sticker, hide_attachment
+  bool attachment_size = true;   // total_bytes
+  bool transfer_state = true;
 };
 
 struct AttachmentRow {
   std::optional<std::string> mime_type;
   std::optional<std::string> transfer_name;
   std::optional<std::string> filename;
+  std::optional<std::string> uti = std::nullopt;
+  std::int64_t is_sticker = 0;
+  std::int64_t total_bytes = 0;
+  std::int64_t hide = 0;
+  std::optional<std::int64_t> transfer_state = 0;  // nothing stores NULL
+  std::optional<std::int64_t> rowid = std::nullopt;  // an attachment already written, joined again
 };
 
 struct MessageRow {
@@ -92,6 +55,7 @@ struct MessageRow {
   std::int64_t date_retracted = 0;
   std::int64_t item_type = 0;
   std::int64_t associated_type = 0;
+  std::optional<std::string> balloon = std::nullopt;  // balloon_bundle_id
 };
 
 class ChatDb {
@@ -105,7 +69,16 @@ class ChatDb {
     if (schema.audio_column) message += ", is_audio_message INTEGER DEFAULT 0";
     if (schema.date_edited) message += ", date_edited INTEGER DEFAULT 0";
     if (schema.date_retracted) message += ", date_retracted INTEGER DEFAULT 0";
+    if (schema.balloon_column) message += ", balloon_bundle_id TEXT";
     message += ");";
+    std::string attachment =
+        "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL, "
+        "filename TEXT, mime_type TEXT, transfer_name TEXT";
+    if (schema.attachment_uti) attachment += ", uti TEXT";
+    if (schema.attachment_size) attachment += ", total_bytes INTEGER DEFAULT 0";
+    if (schema.attachment_flags) attachment += ", is_sticker INTEGER DEFAULT 0, hide_attachment INTEGER DEFAULT 0";
+    if (schema.transfer_state) attachment += ", transfer_state INTEGER DEFAULT 0";
+    attachment += ");";
     sql_.exec(
         "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE, id TEXT NOT NULL, country TEXT, "
         "service TEXT NOT NULL DEFAULT 'iMessage', uncanonicalized_id TEXT);"
@@ -114,11 +87,9 @@ class ChatDb {
         "CREATE TABLE chat_handle_join (chat_id INTEGER, handle_id INTEGER, UNIQUE(chat_id, handle_id));"
         "CREATE TABLE chat_message_join (chat_id INTEGER, message_id INTEGER, message_date INTEGER DEFAULT 0, "
         "PRIMARY KEY (chat_id, message_id));"
-        "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL, "
-        "filename TEXT, uti TEXT, mime_type TEXT, transfer_name TEXT, total_bytes INTEGER DEFAULT 0);"
         "CREATE TABLE message_attachment_join (message_id INTEGER, attachment_id INTEGER, "
         "UNIQUE(message_id, attachment_id));" +
-        message +
+        attachment + message +
         "CREATE INDEX chat_message_join_idx_message_id_only ON chat_message_join(message_id);"
         "CREATE INDEX chat_message_join_idx_message_date_id_chat_id ON chat_message_join(chat_id, message_date, message_id);"
         "CREATE INDEX message_attachment_join_idx_message_id ON message_attachment_join(message_id);"
@@ -152,16 +123,31 @@ class ChatDb {
     if (has_column("is_audio_message")) add(columns, marks, values, "is_audio_message", V::of(m.audio ? 1 : 0));
     if (has_column("date_edited")) add(columns, marks, values, "date_edited", V::of(m.date_edited));
     if (has_column("date_retracted")) add(columns, marks, values, "date_retracted", V::of(m.date_retracted));
+    if (has_column("balloon_bundle_id")) add(columns, marks, values, "balloon_bundle_id", V::of(m.balloon));
     sql_.run("INSERT INTO message (" + columns + ") VALUES (" + marks + ")", values);
     const auto rowid = sqlite3_last_insert_rowid(sql_.handle());
     sql_.run("INSERT INTO chat_message_join (chat_id, message_id, message_date) VALUES (?, ?, ?)",
              {V::of(chat_id), V::of(rowid), V::of(m.date)});
     for (const auto& a : m.attachments) {
-      sql_.run("INSERT INTO attachment (guid, mime_type, transfer_name, filename) VALUES (?, ?, ?, ?)",
-               {V::of_text("att-" + std::to_string(++attachments_)), V::of(a.mime_type), V::of(a.transfer_name),
-                V::of(a.filename)});
+      std::int64_t attachment = 0;
+      if (a.rowid) {
+        attachment = *a.rowid;
+      } else {
+        std::string acolumns = "guid, mime_type, transfer_name, filename";
+        std::string amarks = "?, ?, ?, ?";
+        std::vector<V> avalues{V::of_text("att-" + std::to_string(++attachments_)), V::of(a.mime_type),
+                               V::of(a.transfer_name), V::of(a.filename)};
+        if (has_column("uti", "attachment")) add(acolumns, amarks, avalues, "uti", V::of(a.uti));
+        if (has_column("total_bytes", "attachment")) add(acolumns, amarks, avalues, "total_bytes", V::of(a.total_bytes));
+        if (has_column("is_sticker", "attachment")) add(acolumns, amarks, avalues, "is_sticker", V::of(a.is_sticker));
+        if (has_column("hide_attachment", "attachment")) add(acolumns, amarks, avalues, "hide_attachment", V::of(a.hide));
+        if (has_column("transfer_state", "attachment"))
+          add(acolumns, amarks, avalues, "transfer_state", V::of(a.transfer_state));
+        sql_.run("INSERT INTO attachment (" + acolumns + ") VALUES (" + amarks + ")", avalues);
+        attachment = sqlite3_last_insert_rowid(sql_.handle());
+      }
       sql_.run("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)",
-               {V::of(rowid), V::of(sqlite3_last_insert_rowid(sql_.handle()))});
+               {V::of(rowid), V::of(attachment)});
     }
     return rowid;
   }
@@ -169,10 +155,11 @@ class ChatDb {
  private:
   using V = SqlWriter::Value;
 
-  bool has_column(const char* name) {
+  bool has_column(const char* name, const char* table = "message") {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(sql_.handle(), "SELECT 1 FROM pragma_table_info('message') WHERE name = ?", -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    sqlite3_prepare_v2(sql_.handle(), "SELECT 1 FROM pragma_table_info(?) WHERE name = ?", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, name, -1, SQLITE_STATIC);
     const bool found = sqlite3_step(stmt) == SQLITE_ROW;
     sqlite3_finalize(stmt);
     return found;

@@ -13,7 +13,7 @@ namespace {
 using testing::AttachmentRow;
 using testing::ChatDb;
 using testing::MessageRow;
-using testing::TempFolder;
+using test::TempFolder;
 using testing_blobs::body_blob;
 
 constexpr std::int64_t kAppleEpoch = 978'307'200;
@@ -63,7 +63,7 @@ class ReadConversation : public ::testing::Test {
     db_.chat(1, kOneToOne, {1}).chat(2, kGroup, {1, 2});
   }
 
-  sqlite::Result<Conversation> read(ConversationRef ref = ConversationRef::of_chat(1), DateRange range = {}) {
+  IngestResult<Conversation> read(ConversationRef ref = ConversationRef::of_chat(1), DateRange range = {}) {
     auto source = load_messages_index(db_.path(), books_, "US");
     EXPECT_TRUE(source) << (source ? "" : display_error_text(source.error()));
     if (!source) return std::unexpected(source.error());

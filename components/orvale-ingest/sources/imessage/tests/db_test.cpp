@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "orvale-ingest/sources/imessage/db.hpp"
+#include "orvale-ingest/sqlite/open.hpp"
 #include "orvale-ingest/sources/imessage/messages_source.hpp"
-#include "orvale-ingest/sources/imessage/tests/temp_folder.hpp"
+#include "orvale-ingest/sources/imessage/index.hpp"
+#include "orvale-ingest/sources/imessage/tests/chat_db_fixture.hpp"
 
 namespace orvale::ingest {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test::TempFolder;
 
 TEST(OpenDbReadOnly, MapsEachOpeningFailure) {
   TempFolder dir;
@@ -37,6 +38,23 @@ TEST(OpenDbReadOnly, MapsEachOpeningFailure) {
 
   // SQLite reads an empty file as an empty database.
   EXPECT_TRUE(open_db_read_only(dir / "empty.db"));
+}
+
+// SQLite here reads a name beginning with "file:" as a URI even without the URI flag: a relative
+// "file:chat.db?mode=memory" would open an empty in-memory database, not the file the system checked.
+TEST(OpenDbReadOnly, ANameThatLooksLikeAUriReadsTheFile) {
+  TempFolder dir;
+  testing::ChatDb db(dir / "file:chat.db?mode=memory");
+  db.handle(1, "+15550001");
+  db.chat(7, 45, {1});
+  const auto previous = fs::current_path();
+  fs::current_path(dir.path());
+  auto source = load_messages_index("file:chat.db?mode=memory", {}, "US");
+  auto reopened = source ? reopen_messages_source(*source) : std::move(source);
+  fs::current_path(previous);
+  ASSERT_TRUE(reopened) << display_error_text(reopened.error());
+  EXPECT_EQ(reopened->chats->size(), 1u);
+  EXPECT_EQ(table_columns(*reopened, "handle")->size(), 5u) << "the real file's tables, not an empty database";
 }
 
 TEST(OpenDbReadOnly, AFileTheProcessMayNotReadIsPermissionDenied) {

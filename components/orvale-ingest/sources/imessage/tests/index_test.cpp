@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 using testing::AddressBookLayout;
 using testing::ChatDb;
 using testing::ContactRow;
-using testing::TempFolder;
+using test::TempFolder;
 
 constexpr std::int64_t kOneToOne = 45;
 constexpr std::int64_t kGroup = 43;

@@ -9,7 +9,7 @@ namespace orvale::ingest {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test::TempFolder;
 
 Environment home_is(std::optional<std::string> home) {
   return [home](std::string_view name) -> std::optional<std::string> {
@@ -62,6 +62,17 @@ TEST(FindAddressBookDatabases, ASourcesFolderThatCannotBeListedFails) {
   const auto result = find_address_book_databases(book.path());
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind(), IngestError::Kind::Io);
+}
+
+TEST(FindAddressBookDatabases, AListingThatStopsPartWayFails) {
+  TempFolder book;
+  testing::write_file(book / "Sources" / "A" / kAddressBookFileName, "db");
+  const auto breaking = [](const fs::path&) -> FolderEntries {
+    return std::unexpected(ListingFailure{ListingFailure::Step::read, std::make_error_code(std::errc::io_error)});
+  };
+  const auto result = find_address_book_databases(book.path(), breaking);
+  ASSERT_FALSE(result) << "a part of the accounts is no answer";
+  EXPECT_EQ(display_error_text(result.error()), "cannot read " + (book / "Sources").string() + ": Input/output error");
 }
 
 TEST(AddressBookSources, KeepsListingOrderAndSkipsEntriesWithoutDatabase) {

@@ -18,8 +18,10 @@ void PrintTo(const Fields& f, std::ostream* os) {
 }
 
 std::optional<Fields> fields(std::string_view line, bool dash_form) {
-  const auto m = match_whatsapp_line(line, dash_form);
-  if (!m) return std::nullopt;
+  const auto matched = match_whatsapp_line(line, dash_form);
+  EXPECT_TRUE(matched.has_value()) << line;
+  if (!matched || !*matched) return std::nullopt;
+  const WhatsAppLine* m = &**matched;
   return Fields{m->first, m->middle, m->last, m->first_digits, m->last_digits, m->hour, m->minute, m->second, m->meridiem, m->rest};
 }
 
@@ -56,8 +58,18 @@ TEST(MatchWhatsAppLine, HeaderForms) {
       {"1/2/23, 9:05 -Ann: Hi", true, std::nullopt},
       {"[1\xEF\xBC\x8F" "2/23, 9:05] Ann", false, std::nullopt},  // a full-width solidus
       {"[1/2/23, 9:05] Ann: \xFF", false, std::nullopt},           // ill-formed UTF-8
+      {"[1/2/23, 9:05] Ann: a\rb", false, Fields{1, 2, 23, 1, 2, 9, 5, 0, M::none, "Ann: a\rb"}},
   };
   for (const auto& c : cases) EXPECT_EQ(fields(c.line, c.dash_form), c.expected) << c.line;
+}
+
+TEST(MatchWhatsAppLine, AnEngineErrorIsNoAnswer) {
+  for (const bool dash_form : {false, true}) {
+    WhatsAppLineMatcher matcher(dash_form, MatchLimits{1});
+    const auto result = matcher.match(dash_form ? "03/04/2023, 14:20 - Ann: Hi" : "[1/2/23, 9:05:07 PM] Ann: Hi");
+    ASSERT_FALSE(result.has_value()) << dash_form;
+    EXPECT_EQ(result.error().message, "match limit exceeded");
+  }
 }
 
 }  // namespace

@@ -119,6 +119,12 @@ TEST(ParseWhatsAppChat, LinesAndIds) {
   const Conversation same = parsed(crlf);
   EXPECT_EQ(same.messages, c.messages);
 
+  // Ill-formed bytes are replaced before the line ends are cut, in either order of the two faults.
+  const Conversation lossy = parsed("\xEF\xBB\xBF[1/2/23, 9:05 AM] Ann: a\xFF\r\r\nb\r\n[1/2/23, 9:06 AM] Ann: \xC3\r\n");
+  const Conversation clean = parsed("[1/2/23, 9:05 AM] Ann: a\xEF\xBF\xBD\r\r\nb\n[1/2/23, 9:06 AM] Ann: \xEF\xBF\xBD\n");
+  EXPECT_EQ(lossy.messages, clean.messages);
+  EXPECT_EQ(texts(lossy), (std::vector<std::string>{"a\xEF\xBF\xBD\nb", "\xEF\xBF\xBD"}));
+
   // A carriage return inside a line stays in the raw lines; the text turns it into a line feed.
   const Conversation inner = parsed("[1/2/23, 9:05 AM] Ann: a\rb\r\n");
   EXPECT_EQ(inner.messages[0].source_id, id_of("[1/2/23, 9:05 AM] Ann: a\rb", 0));
@@ -275,6 +281,25 @@ TEST(ParseWhatsAppChat, Failures) {
     EXPECT_EQ(result.error().kind(), c.error) << c.name;
   }
   EXPECT_EQ(display_error_text(parse("", false, "Me", "Nowhere/City").error()), "unknown time zone Nowhere/City");
+}
+
+TEST(ParseWhatsAppChat, AnEngineErrorFailsTheParse) {
+  // With a limit too small for any header, the engine fails on the first line that could be one;
+  // that line must not become part of the message before it, nor be dropped.
+  for (const bool dash_form : {false, true}) {
+    const std::string text = dash_form ? "Exported chat\n03/04/2023, 14:20 - Ann: a\n03/04/2023, 14:21 - Ann: b\n"
+                                       : "Exported chat\n[1/2/23, 9:05 AM] Ann: a\n[1/2/23, 9:06 AM] Ann: b\n";
+    const auto result = parse_whatsapp_chat(text, WhatsAppParseOptions{"UTC", "Me", dash_form}, MatchLimits{1});
+    ASSERT_FALSE(result) << dash_form;
+    EXPECT_EQ(result.error().kind(), IngestError::Kind::Unreadable);
+    EXPECT_EQ(display_error_text(result.error()), "ORVALE could not read line 2 of the chat text: match limit exceeded.");
+  }
+  // The library's own limits leave a long line alone.
+  const std::string long_line = "[1/2/23, 9:05 AM] Ann: " + std::string(20'000'000, 'x') + "\n[1/2/23, 9:06 AM] Ann: b";
+  const Conversation c = parsed(long_line);
+  ASSERT_EQ(c.messages.size(), 2u);
+  EXPECT_TRUE(c.messages[0].text.starts_with("xxxx"));
+  EXPECT_EQ(c.messages[1].text, "b");
 }
 
 // Berlin springs from 02:00 to 03:00 on 26 March 2023 and falls from 03:00 back to 02:00 on

@@ -1,9 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "orvale-ingest/sources/whatsapp/export_error.hpp"
 #include "orvale-ingest/sources/whatsapp/export_files.hpp"
@@ -128,6 +133,34 @@ TEST_F(ExportFilesTest, SystemFailuresNameThePath) {
   EXPECT_EQ(cause(read_whatsapp_export(dir_ / "missing.zip"), dir_ / "missing.zip"), std::errc::no_such_file_or_directory);
 }
 
+TEST_F(ExportFilesTest, OnlyRegularFilesAreRead) {
+  const fs::path fifo = dir_ / "_chat.txt";
+  const fs::path zipped_fifo = dir_ / "export.zip";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(zipped_fifo.c_str(), 0600), 0);
+  // A reader that opened a FIFO would wait for a writer for ever; after five seconds writers come
+  // and go at once, so that such a reader ends, with an empty text, instead of hanging the test.
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (int tick = 0; !done; ++tick) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (tick < 50) continue;
+      for (const auto& path : {fifo, zipped_fifo}) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    }
+  });
+  for (const fs::path& path : {fifo, zipped_fifo, fs::path("/dev/null")}) {
+    EXPECT_EQ(cause(read_whatsapp_export(path), path), ExportFault::not_a_regular_file) << path;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(std::error_code(ExportFault::not_a_regular_file).message(), "not a regular file");
+  // In a folder only regular files count as chat text.
+  EXPECT_EQ(cause(read_whatsapp_export(dir_), dir_), ExportFault::no_chat_text_in_folder);
+}
+
 TEST_F(ExportFilesTest, ZipMemberFilter) {
   const auto path = zip("export.zip", {
                                           {"__MACOSX/Chat/._chat.txt", "fork"},
@@ -217,6 +250,35 @@ TEST_F(ExportFilesTest, DamagedAndEncryptedZips) {
   const auto error = cause(read_whatsapp_export(damaged), damaged);
   EXPECT_EQ(&error.category(), &zip::zip_category());
   EXPECT_EQ(error.message(), "CRC error");
+}
+
+TEST_F(ExportFilesTest, MembersWithADamagedLocalHeaderAreSkipped) {
+  struct Case {
+    const char* name;
+    std::size_t at;  // from the start of the first member's local header
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {"signature", 0, "XX"},
+      {"name running past the end of the file", 26, "\xff\xff"},
+  };
+  for (const auto& c : cases) {
+    const auto whole = zip("whole.zip", {{"Chat/_chat.txt", std::string(kChat), std::nullopt, false, false},
+                                         {"Chat/other.txt", "the other text", std::nullopt, false, false},
+                                         {"Chat/IMG-1.jpg", "jpeg", std::nullopt, false, false}});
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(bytes.starts_with("PK\x03\x04")) << c.name;
+    bytes.replace(c.at, c.bytes.size(), c.bytes);
+    const auto damaged = write("damaged.zip", bytes);
+    const auto result = read_whatsapp_export(damaged);
+    ASSERT_TRUE(result) << c.name << ": " << display_error_text(result.error());
+    EXPECT_EQ(result->text, "the other text") << c.name;
+    const ZipMembers& members = members_of(*result);
+    EXPECT_FALSE(members.contains("_chat.txt")) << c.name;
+    EXPECT_EQ(members.at("other.txt").index, 1u) << c.name;
+    EXPECT_EQ(members.at("IMG-1.jpg").index, 2u) << c.name;
+  }
 }
 
 TEST(PlainEntryName, Table) {

@@ -1,10 +1,37 @@
+#include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <fstream>
 #include <set>
 
 #include "orvale-ingest/sources/whatsapp/text_files.hpp"
+
+// The test binary's own readdir stands in front of the C library's (the standard library's
+// folder listing calls it through the dynamic linker), so that a listing can fail part-way as a
+// failing disk would make it. Inactive unless a test arms it.
+namespace {
+std::atomic<int> entries_before_failure{-1};
+}  // namespace
+
+extern "C" struct dirent* readdir(DIR* dir) {
+  using Readdir = struct dirent* (*)(DIR*);
+  static const auto next = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));
+  const int left = entries_before_failure.load();
+  if (left < 0) return next(dir);
+  if (left == 0) {
+    errno = EIO;
+    return nullptr;
+  }
+  struct dirent* entry = next(dir);
+  const std::string_view name = entry != nullptr ? entry->d_name : "";
+  if (entry != nullptr && name != "." && name != "..") entries_before_failure.store(left - 1);
+  return entry;
+}
 
 namespace orvale::ingest {
 namespace {
@@ -56,6 +83,20 @@ TEST_F(TextFilesTest, AnEmptyFolderGivesNothingAndAMissingOneFails) {
   EXPECT_EQ(missing.error().kind(), IngestError::Kind::NotFound);
   touch("file.txt");
   EXPECT_FALSE(whatsapp_text_files(dir_ / "file.txt"));  // a file is no folder
+}
+
+TEST_F(TextFilesTest, AListingThatFailsPartWayFails) {
+  touch("_chat.txt");
+  touch("notes.txt");
+  entries_before_failure.store(1);
+  const auto files = whatsapp_text_files(dir_);
+  const bool armed_reader_was_used = entries_before_failure.load() == 0;
+  entries_before_failure.store(-1);
+  ASSERT_TRUE(armed_reader_was_used) << "the listing did not go through readdir";
+  ASSERT_FALSE(files);
+  ASSERT_EQ(files.error().kind(), IngestError::Kind::Io);
+  EXPECT_EQ(files.error().get_if<IngestError::Io>()->source, std::errc::io_error);
+  EXPECT_EQ(files.error().get_if<IngestError::Io>()->path, dir_);
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+orvale_module(sources/golden DEPS model sources/whatsapp)
