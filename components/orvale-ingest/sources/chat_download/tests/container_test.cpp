@@ -124,6 +124,39 @@ TEST(Zip, DamagedMemberAndNotAZip) {
   EXPECT_EQ(test::error_text(open_chat_download("pk.json", opened(dir.path() / "pk.json"))), kCouldNotOpenExport);
 }
 
+// The uncompressed size stated in both headers of the first member, made smaller or larger.
+std::string with_stated_size(std::string bytes, std::int64_t delta) {
+  const auto patch = [&bytes, delta](std::size_t at) {
+    std::uint32_t size = 0;
+    for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    size = static_cast<std::uint32_t>(static_cast<std::int64_t>(size) + delta);
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i) & 0xFF);
+  };
+  patch(bytes.find("PK\x03\x04") + 22);
+  patch(bytes.find("PK\x01\x02") + 24);
+  return bytes;
+}
+
+TEST(Zip, MemberThatDisagreesWithItsStatedSizeIsDamaged) {
+  ScratchFolder dir("zipsize");
+  for (const bool deflate : {true, false}) {
+    const fs::path path = dir.path() / "download.zip";
+    test::write_zip(path, {{"result.json", std::string(kTelegramChat), std::nullopt, false, deflate}});
+    std::string bytes;
+    {
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const std::int64_t delta : {-1, 1}) {
+      dir.write("patched.zip", with_stated_size(bytes, delta));
+      EXPECT_EQ(test::error_text(open_chat_download("patched.zip", opened(dir.path() / "patched.zip"))), kCouldNotOpenExport)
+          << "deflate " << deflate << ", delta " << delta;
+    }
+    dir.write("unpatched.zip", bytes);
+    EXPECT_TRUE(open_chat_download("unpatched.zip", opened(dir.path() / "unpatched.zip")));
+  }
+}
+
 TEST(Zip, EncryptedMemberIsADamagedArchive) {
   ScratchFolder dir("zipenc");
   const fs::path path = dir.path() / "download.zip";
