@@ -46,13 +46,14 @@ ChatResult<Conversation> build_chat_download_conversation(const ChatDownloadImpo
   conversation.source = source_kind_of(download.app);
   conversation.participants.reserve(candidates.size() + 1);
   conversation.participants.push_back(Person{true, {Handle::me()}, std::nullopt, false});
+  std::unordered_map<std::string_view, const ChatPerson*> people;
+  people.reserve(download.people.size());
+  for (const ChatPerson& p : download.people) people.try_emplace(p.id, &p);
   std::unordered_map<std::string_view, std::uint64_t> position;
   position.reserve(candidates.size());
   for (const std::string& id : candidates) {
     Person person{false, {Handle::raw(id)}, std::nullopt, false};
-    const auto known = std::find_if(download.people.begin(), download.people.end(),
-                                    [&id](const ChatPerson& p) { return p.id == id; });
-    if (known != download.people.end()) person.name = known->name;
+    if (const auto known = people.find(id); known != people.end()) person.name = known->second->name;
     position.emplace(id, conversation.participants.size());
     conversation.participants.push_back(std::move(person));
   }

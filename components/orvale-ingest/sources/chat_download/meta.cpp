@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "orvale-ingest/sources/chat_download/json_fields.hpp"
 #include "orvale-ingest/sources/chat_download/thread_names.hpp"
 #include "orvale-ingest/sources/chat_download/unique_ids.hpp"
 #include "orvale-ingest/text/ascii.hpp"
@@ -30,23 +31,6 @@ bool has_sender_name_element(const json::JsonValue& root) {
   return false;
 }
 
-std::optional<std::string_view> string_of(const json::JsonValue* value) {
-  if (!value) return std::nullopt;
-  const auto s = value->as_string();
-  if (!s) return std::nullopt;
-  return std::string_view(*s);
-}
-
-std::optional<std::int64_t> int64_of(const json::JsonValue* value) {
-  const auto* n = value ? value->as_number() : nullptr;
-  if (!n) return std::nullopt;
-  if (n->kind == json::Number::Kind::NegInt) return n->i;
-  if (n->kind == json::Number::Kind::PosInt && n->u <= static_cast<std::uint64_t>(INT64_MAX)) {
-    return static_cast<std::int64_t>(n->u);
-  }
-  return std::nullopt;
-}
-
 bool non_empty_array_or_object(const json::JsonValue* value) {
   if (!value) return false;
   if (value->as_object()) return true;
@@ -64,7 +48,7 @@ MessageKind camel_kind(const json::JsonValue& message) {
   const auto* array = media ? media->as_array() : nullptr;
   if (!array || array->empty()) return MessageKind::text;
   for (const auto& item : *array) {
-    const auto uri = string_of(item.find("uri"));
+    const auto uri = json_string(item.find("uri"));
     if (!uri || unicode::is_blank(*uri)) continue;
     if (is_image_file_name(uri->substr(0, uri->find('?')))) return MessageKind::image;
   }
@@ -83,7 +67,7 @@ MessageKind classic_kind(const json::JsonValue& message) {
 
 // Calls, and join and leave notices, are no messages.
 bool is_skipped_type(const json::JsonValue& message) {
-  const auto type = string_of(message.find("type"));
+  const auto type = json_string(message.find("type"));
   if (!type || unicode::is_blank(*type)) return false;
   const std::string lowered = lower_ascii(*type);
   return lowered.find("call") != std::string::npos || lowered == "unsubscribe" || lowered == "subscribe";
@@ -107,7 +91,7 @@ void read_meta_file(std::string_view member_name, const json::JsonValue& root, s
   std::string id;
   if (camel) {
     id = member_name.ends_with(".json") ? member_name.substr(0, member_name.size() - 5) : member_name;
-  } else if (const auto path = string_of(root.find("thread_path")); path && !unicode::is_blank(*path)) {
+  } else if (const auto path = json_string(root.find("thread_path")); path && !unicode::is_blank(*path)) {
     id = *path;
   } else {
     const std::size_t slash = member_name.rfind('/');
@@ -134,12 +118,14 @@ void read_meta_file(std::string_view member_name, const json::JsonValue& root, s
   if (thread.kind == ThreadKind::group && !thread.title) thread.title = read_meta_text(root, camel ? "threadName" : "title");
 
   if (!message_array) return;
+  it->second.ids.reserve(thread.messages.size() + message_array->size());
+  thread.messages.reserve(thread.messages.size() + message_array->size());
   for (const auto& m : *message_array) {
     auto sender = first_meta_text(m, "senderName", "sender_name");
     if (!sender) continue;
     const json::JsonValue* time = m.find("timestamp");
     if (!time) time = m.find("timestamp_ms");
-    const auto millis = int64_of(time);
+    const auto millis = json_int64(time);
     if (!millis) continue;
     if (is_skipped_type(m)) continue;
     ChatMessage message;
@@ -202,7 +188,7 @@ std::string repair_meta_encoding(std::string_view text) {
 }
 
 std::optional<std::string> read_meta_text(const json::JsonValue& object, std::string_view key) {
-  const auto text = string_of(object.find(key));
+  const auto text = json_string(object.find(key));
   if (!text || unicode::is_blank(*text)) return std::nullopt;
   const std::string normalized = normalize_text(repair_meta_encoding(*text));
   const std::string_view trimmed = unicode::trim(normalized);

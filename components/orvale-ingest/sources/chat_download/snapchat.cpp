@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "orvale-ingest/json/value.hpp"
+#include "orvale-ingest/sources/chat_download/json_fields.hpp"
 #include "orvale-ingest/sources/chat_download/unique_ids.hpp"
 #include "orvale-ingest/text/normalize.hpp"
 #include "orvale-ingest/text/unicode.hpp"
@@ -12,27 +13,13 @@
 namespace orvale::ingest {
 namespace {
 
-std::optional<std::string_view> non_blank(const json::JsonValue* value) {
-  if (!value) return std::nullopt;
-  const auto s = value->as_string();
-  if (!s) return std::nullopt;
-  const std::string_view text = *s;
-  if (unicode::is_blank(text)) return std::nullopt;
-  return text;
-}
-
-std::string normalized_trimmed(std::string_view text) {
-  const std::string normalized = normalize_text(text);
-  return std::string(unicode::trim(normalized));
-}
-
 // The kind of a "Media Type" and whether its "Content" is the text; nothing skips the message.
 struct MediaKind {
   MessageKind kind;
   bool text;
 };
 std::optional<MediaKind> media_kind(const json::JsonValue* value) {
-  const auto type = non_blank(value);
+  const auto type = json_non_blank_string(value);
   if (!type || *type == "TEXT") return MediaKind{MessageKind::text, true};
   for (const std::string_view image : {"SNAP", "MEDIA", "STICKER"}) {
     if (*type == image) return MediaKind{MessageKind::image, false};
@@ -59,8 +46,8 @@ void read_friend_names(const json::JsonValue& friends, NameTable& names) {
     const auto* array = value ? value->as_array() : nullptr;
     if (!array) continue;
     for (const auto& entry : *array) {
-      const auto user = non_blank(entry.find("Username"));
-      const auto display = non_blank(entry.find("Display Name"));
+      const auto user = json_non_blank_string(entry.find("Username"));
+      const auto display = json_non_blank_string(entry.find("Display Name"));
       if (!user || !display || names.contains(*user)) continue;
       names.emplace(std::string(*user), normalized_trimmed(*display));
     }
@@ -87,7 +74,7 @@ ChatResult<std::optional<ChatDownload>> read_snapchat_export(const ChatMembers& 
     ChatThread thread;
     thread.id = std::string(std::string_view(key));
     for (const auto& m : *messages) {
-      if (const auto title = non_blank(m.find("Conversation Title"))) {
+      if (const auto title = json_non_blank_string(m.find("Conversation Title"))) {
         thread.title = normalized_trimmed(*title);
         break;
       }
@@ -100,9 +87,9 @@ ChatResult<std::optional<ChatDownload>> read_snapchat_export(const ChatMembers& 
     }
     ThreadMessageIds ids;
     for (const auto& m : *messages) {
-      const auto from = non_blank(m.find("From"));
+      const auto from = json_non_blank_string(m.find("From"));
       if (!from) continue;
-      const auto created = non_blank(m.find("Created"));
+      const auto created = json_non_blank_string(m.find("Created"));
       const auto sent_at = created ? parse_export_time(*created) : std::nullopt;
       if (!sent_at) continue;
       const auto kind = media_kind(m.find("Media Type"));
@@ -117,16 +104,12 @@ ChatResult<std::optional<ChatDownload>> read_snapchat_export(const ChatMembers& 
       ChatMessage message;
       message.sender = std::string(*from);
       if (kind->text) {
-        if (const auto content = non_blank(m.find("Content"))) message.text = normalized_trimmed(*content);
+        if (const auto content = json_non_blank_string(m.find("Content"))) message.text = normalized_trimmed(*content);
       }
       message.kind = kind->kind;
       message.sent_at = *sent_at;
       std::string base = std::to_string(*sent_at);
-      const json::JsonValue* micros = m.find("Created(microseconds)");
-      if (const auto* n = micros ? micros->as_number() : nullptr) {
-        if (n->kind == json::Number::Kind::NegInt) base = std::to_string(n->i);
-        if (n->kind == json::Number::Kind::PosInt && n->u <= static_cast<std::uint64_t>(INT64_MAX)) base = std::to_string(n->u);
-      }
+      if (const auto micros = json_int64(m.find("Created(microseconds)"))) base = std::to_string(*micros);
       message.id = ids.take_unique(std::move(base));
       thread.messages.push_back(std::move(message));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "orvale-ingest/sources/chat_download/json_fields.hpp"
 #include "orvale-ingest/sources/chat_download/unique_ids.hpp"
 #include "orvale-ingest/text/decimal.hpp"
 #include "orvale-ingest/text/normalize.hpp"
@@ -11,28 +12,10 @@
 namespace orvale::ingest {
 namespace {
 
-std::optional<std::string_view> string_of(const json::JsonValue* value) {
-  if (!value) return std::nullopt;
-  const auto s = value->as_string();
-  if (!s) return std::nullopt;
-  return std::string_view(*s);
-}
-
-std::optional<std::string_view> non_blank(const json::JsonValue* value) {
-  auto s = string_of(value);
-  if (!s || unicode::is_blank(*s)) return std::nullopt;
-  return s;
-}
-
-std::string normalized_trimmed(std::string_view text) {
-  const std::string normalized = normalize_text(text);
-  return std::string(unicode::trim(normalized));
-}
-
 // The text naming an id: a string itself, a number's digits as written, other values spelled as JSON.
 std::optional<std::string> id_text(const json::JsonValue* value) {
   if (!value) return std::nullopt;
-  if (const auto s = string_of(value)) return std::string(*s);
+  if (const auto s = json_string(value)) return std::string(*s);
   if (const auto* n = value->as_number()) return std::string(std::string_view(n->text));
   if (const bool* b = value->as_bool()) return std::string(*b ? "true" : "false");
   if (value->is_null()) return std::string("null");
@@ -40,7 +23,7 @@ std::optional<std::string> id_text(const json::JsonValue* value) {
 }
 
 void read_chat(const json::JsonValue& chat, ChatDownload& download) {
-  const auto type = non_blank(chat.find("type"));
+  const auto type = json_non_blank_string(chat.find("type"));
   if (!type) return;
   ThreadKind kind;
   if (*type == "personal_chat") {
@@ -55,7 +38,7 @@ void read_chat(const json::JsonValue& chat, ChatDownload& download) {
   ChatThread thread;
   thread.kind = kind;
   thread.id = std::move(*id);
-  const auto chat_name = non_blank(chat.find("name"));
+  const auto chat_name = json_non_blank_string(chat.find("name"));
   if (kind == ThreadKind::direct) {
     thread.participants.push_back("user" + thread.id);
     if (chat_name) {
@@ -71,15 +54,17 @@ void read_chat(const json::JsonValue& chat, ChatDownload& download) {
   const json::JsonValue* messages = chat.find("messages");
   const auto* array = messages ? messages->as_array() : nullptr;
   if (array) {
+    ids.reserve(array->size());
+    thread.messages.reserve(array->size());
     for (const auto& m : *array) {
-      if (string_of(m.find("type")) != std::optional<std::string_view>("message")) continue;
-      const auto from_id = non_blank(m.find("from_id"));
+      if (json_string(m.find("type")) != std::optional<std::string_view>("message")) continue;
+      const auto from_id = json_non_blank_string(m.find("from_id"));
       if (!from_id || from_id->size() <= 3 || !from_id->starts_with("user")) continue;
-      const auto date = non_blank(m.find("date_unixtime"));
+      const auto date = json_non_blank_string(m.find("date_unixtime"));
       const auto sent_at = date ? parse_strict_decimal(*date) : std::nullopt;
       if (!sent_at) continue;
 
-      const auto media_type = non_blank(m.find("media_type"));
+      const auto media_type = json_non_blank_string(m.find("media_type"));
       MessageKind message_kind = MessageKind::text;
       if (m.find("photo") || (media_type && (*media_type == "animation" || *media_type == "sticker"))) {
         message_kind = MessageKind::image;
@@ -87,7 +72,7 @@ void read_chat(const json::JsonValue& chat, ChatDownload& download) {
         message_kind = MessageKind::attachment;
       }
 
-      if (const auto from = non_blank(m.find("from")); from && !download.names.contains(*from_id)) {
+      if (const auto from = json_non_blank_string(m.find("from")); from && !download.names.contains(*from_id)) {
         std::string name = normalized_trimmed(*from);
         if (!name.empty()) download.names.emplace(std::string(*from_id), std::move(name));
       }
@@ -141,7 +126,7 @@ std::string telegram_text(const json::JsonValue& text) {
   for (const auto& part : *parts) {
     if (const auto s = part.as_string()) {
       joined += std::string_view(*s);
-    } else if (const auto entity = non_blank(part.find("text"))) {
+    } else if (const auto entity = json_non_blank_string(part.find("text"))) {
       joined += *entity;
     }
   }

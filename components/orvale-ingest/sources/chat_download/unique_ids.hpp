@@ -1,6 +1,7 @@
 #pragma once
 // The message ids of one thread, kept unique the way the readers need: a repeated id is refused, or
 // made unique with ".1", ".2", … after the base id.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ class ThreadMessageIds {
   // The base id when free, else the base followed by "." and the first counter from 1 that gives
   // a free id; the result is taken.
   std::string take_unique(std::string base);
+  // Room for `count` ids in all, so that a thread read in one go is not rehashed as it grows.
+  void reserve(std::size_t count) { taken_.reserve(count); }
 
  private:
   std::unordered_set<std::string> taken_;

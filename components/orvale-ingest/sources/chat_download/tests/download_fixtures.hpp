@@ -97,6 +97,12 @@ inline std::string member_text(const ChatMembers& members, std::size_t index) {
   return bytes ? std::string(bytes->view()) : std::string();
 }
 
+inline std::vector<std::string> message_ids(const ChatThread& thread) {
+  std::vector<std::string> ids;
+  for (const auto& m : thread.messages) ids.push_back(m.id);
+  return ids;
+}
+
 // The display text of a failed result ("" when it succeeded).
 template <class T> std::string error_text(const ChatResult<T>& result) {
   return result ? std::string() : display_error_text(result.error());

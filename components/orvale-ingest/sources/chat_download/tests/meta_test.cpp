@@ -14,12 +14,6 @@ ChatDownload read(Members members) {
   return read && *read ? std::move(**read) : ChatDownload{};
 }
 
-Names ids_of(const ChatThread& t) {
-  Names ids;
-  for (const auto& m : t.messages) ids.push_back(m.id);
-  return ids;
-}
-
 TEST(MetaEncoding, Repair) {
   EXPECT_EQ(repair_meta_encoding("\xC3\x83\xC2\xA9"), "\xC3\xA9");
   EXPECT_EQ(repair_meta_encoding("\xC3\x83\xC2\xA9\xE2\x82\xAC"), "\xC3\x83\xC2\xA9\xE2\x82\xAC");
@@ -84,7 +78,7 @@ TEST(MetaReader, ClassicSplitFilesOrderIdsAndKinds) {
   EXPECT_EQ(t.kind, ThreadKind::direct);
   EXPECT_FALSE(t.title);  // a two-person conversation keeps no title
   // message_1, then message_10, then message_2 (byte order of the names).
-  EXPECT_EQ(ids_of(t), (Names{"5000", "5000.1", "5000.2", "-1", "8000", "9000", "4000", "6000"}));
+  EXPECT_EQ(test::message_ids(t), (Names{"5000", "5000.1", "5000.2", "-1", "8000", "9000", "4000", "6000"}));
   EXPECT_EQ(t.messages[1].kind, MessageKind::image);       // photos and videos: an image
   EXPECT_EQ(t.messages[2].kind, MessageKind::attachment);
   EXPECT_EQ(t.messages[3].kind, MessageKind::image);       // an empty sticker object still counts
@@ -120,7 +114,7 @@ TEST(MetaReader, CamelCaseGroupsThreadPathAndSelf) {
   EXPECT_EQ(d.threads[2].title, "Trip");
   EXPECT_EQ(d.threads[2].messages[0].kind, MessageKind::image);
   EXPECT_EQ(d.threads[2].messages[1].kind, MessageKind::attachment);
-  EXPECT_EQ(ids_of(d.threads[2]), (Names{"1000", "2000", "2000.1"}));
+  EXPECT_EQ(test::message_ids(d.threads[2]), (Names{"1000", "2000", "2000.1"}));
   // Without "thread_path" the second classic file's thread is its folder, where only Cy is listed,
   // so no name is in every thread.
   EXPECT_EQ(d.threads[1].participants, (Names{"Cy"}));

@@ -50,9 +50,7 @@ TEST(SnapchatReader, ConversationsKindsIdsAndNames) {
   EXPECT_EQ(direct.kind, ThreadKind::direct);
   EXPECT_FALSE(direct.title);
   EXPECT_EQ(direct.participants, (Names{"zed", "me"}));
-  Names ids;
-  for (const auto& m : direct.messages) ids.push_back(m.id);
-  EXPECT_EQ(ids, (Names{"1672653600000000", "1672653600000000.1", "1672653601", "1672653603", "1672653604", "1672653607"}));
+  EXPECT_EQ(test::message_ids(direct), (Names{"1672653600000000", "1672653600000000.1", "1672653601", "1672653603", "1672653604", "1672653607"}));
   EXPECT_EQ(direct.messages[2].text, "no media type");
   EXPECT_EQ(direct.messages[3].text, "");  // a snap's content is not its text
   EXPECT_EQ(direct.messages[0].sent_at, 1672653600);

@@ -68,9 +68,7 @@ TEST(TelegramReader, AccountExport) {
   EXPECT_EQ(personal.kind, ThreadKind::direct);
   EXPECT_FALSE(personal.title);
   EXPECT_EQ(personal.participants, (Names{"user7", "user-42"}));
-  Names ids;
-  for (const auto& m : personal.messages) ids.push_back(m.id);
-  EXPECT_EQ(ids, (Names{"1", "7", "8", "9", "10", "111"}));
+  EXPECT_EQ(test::message_ids(personal), (Names{"1", "7", "8", "9", "10", "111"}));
   EXPECT_TRUE(personal.messages[0].edited);
   EXPECT_FALSE(personal.messages[1].edited);
   EXPECT_EQ(personal.messages[1].kind, MessageKind::image);
