@@ -12,7 +12,14 @@ namespace {
 constexpr std::size_t kDescriptionChars = 140;
 constexpr std::size_t kTitleChars = 220;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('"');
+  out.append(text);
+  out.push_back('"');
+  return out;
+}
 
 std::optional<char32_t> number_reference(std::string_view body) {
   if (body.size() < 2 || body[0] != '#') return std::nullopt;
