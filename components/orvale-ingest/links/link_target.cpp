@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <array>
 
+#include "orvale-ingest/crypto/hex.hpp"
 #include "orvale-ingest/links/hosts.hpp"
 #include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/filters.hpp"
@@ -15,13 +17,6 @@ namespace {
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_ascii_letter(char c) { return is_ascii_lower(c) || (c >= 'A' && c <= 'Z'); }
-
-int hex_value(char c) {
-  if (is_ascii_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool is_address_literal(std::string_view host) {
   const std::string text(host);
@@ -42,8 +37,10 @@ bool is_valid_label(std::string_view label) {
 std::string percent_decode(std::string_view text) {
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      bytes.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+    bool not_hex = false;
+    const auto byte = text[i] == '%' ? hex_pair_byte(text, i + 1, not_hex) : std::nullopt;
+    if (byte) {
+      bytes.push_back(static_cast<char>(*byte));
       i += 2;
     } else {
       bytes.push_back(text[i] == '+' ? ' ' : text[i]);

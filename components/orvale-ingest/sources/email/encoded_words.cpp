@@ -2,19 +2,13 @@
 
 #include <optional>
 
+#include "orvale-ingest/crypto/hex.hpp"
 #include "orvale-ingest/sources/email/charset.hpp"
 #include "orvale-ingest/text/base64.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
 namespace {
-
-int hex_value(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The decoded text of one word, or nothing when its encoding is neither B nor Q or its base64 is bad.
 std::optional<std::string> decode_word(std::string_view charset, std::string_view encoding, std::string_view text) {
@@ -70,8 +64,9 @@ std::string decode_quoted_printable(std::string_view bytes, bool underscore_is_s
       i = (bytes[j] == '\r' && j + 1 < bytes.size() && bytes[j + 1] == '\n') ? j + 1 : j;
       continue;
     }
-    if (i + 2 < bytes.size() && hex_value(bytes[i + 1]) >= 0 && hex_value(bytes[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hex_value(bytes[i + 1]) * 16 + hex_value(bytes[i + 2])));
+    bool not_hex = false;
+    if (const auto byte = hex_pair_byte(bytes, i + 1, not_hex)) {
+      out.push_back(static_cast<char>(*byte));
       i += 2;
       continue;
     }
