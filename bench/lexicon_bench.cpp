@@ -6,8 +6,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -51,33 +53,42 @@ std::size_t zipf(std::mt19937& random, std::size_t size) {
   return std::min(size - 1, static_cast<std::size_t>(std::pow(static_cast<double>(size), u(random))) - 1);
 }
 
+// A token for an entry: everyday words often, the long tail as often (lists hold rare words too).
+const std::string& entry_token(std::mt19937& random, const std::vector<std::string>& vocabulary) {
+  return vocabulary[random() % 2 ? zipf(random, vocabulary.size()) : random() % vocabulary.size()];
+}
+
 std::string generated_contract(const std::vector<std::string>& vocabulary) {
   J contract = J::parse(built_in_lexicons_text());
   std::mt19937 random(7);
-  // Entry shapes in the stated proportions: tokens per entry, prefix and start-of-message entries.
+  // As stated: 56,501 entries, 49,179 of them distinct, of these token counts; 2,843 prefix entries
+  // and 134 start-of-message entries.
   const std::vector<int> token_weights = {17744, 8443, 8800, 8294, 5000, 3000, 2000, 1500, 800, 400, 300, 220};
   std::discrete_distribution<int> tokens_of(token_weights.begin(), token_weights.end());
-  std::size_t entries = 0;
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> distinct;
+  while (distinct.size() < 49179) {
+    const int n = 1 + tokens_of(random);
+    std::string entry = random() % 420 == 0 ? "^" : "";
+    for (int t = 0; t < n; ++t) {
+      if (t > 0) entry += ' ';
+      entry += entry_token(random, vocabulary);
+    }
+    if (random() % 20 == 0 && entry.size() > 4) {  // a prefix pattern ends the last token
+      entry.pop_back();
+      entry += '*';
+    }
+    if (seen.insert(entry).second) distinct.push_back(std::move(entry));
+  }
+  std::vector<J*> lists;
   for (auto& [name, list] : contract["lists"].items()) {
     (void)name;
-    // Sizes as stated: the built-in lists are placeholders, so spread 56,501 entries over 367 lists.
-    const std::size_t size = 154;
-    J items = J::array();
-    for (std::size_t k = 0; k < size && entries < 56501; ++k, ++entries) {
-      const int n = 1 + tokens_of(random);
-      std::string entry = random() % 420 == 0 ? "^" : "";
-      for (int t = 0; t < n; ++t) {
-        if (t > 0) entry += ' ';
-        entry += vocabulary[zipf(random, vocabulary.size())];
-      }
-      if (random() % 20 == 0) {  // a prefix pattern ends the last token
-        if (entry.size() > 5 && entry.back() != ' ') entry.pop_back();
-        entry += '*';
-      }
-      items.push_back(entry);
-    }
-    list["entries"] = items;
+    list["entries"] = J::array();
+    lists.push_back(&list["entries"]);
   }
+  for (std::size_t k = 0; k < distinct.size(); ++k) lists[k % lists.size()]->push_back(distinct[k]);
+  for (std::size_t k = distinct.size(); k < 56501; ++k)  // entries that stand in a second list
+    lists[random() % lists.size()]->push_back(distinct[random() % distinct.size()]);
   J words = J::object();
   for (std::size_t k = 0; words.size() < 1657; ++k) {
     const std::string& w = vocabulary[(k * 7919) % vocabulary.size()];
@@ -127,8 +138,11 @@ const CompiledLexicon& generated_lexicon() {
 void BM_CompileRealSizeContract(benchmark::State& state) {
   const std::string& text = corpus().contract;
   for (auto _ : state) {
-    CompiledLexicon lexicon = build_lexicon(text);
-    benchmark::DoNotOptimize(lexicon.matcher.entry_count());
+    auto lexicon = std::make_unique<CompiledLexicon>(build_lexicon(text));
+    benchmark::DoNotOptimize(lexicon->matcher.entry_count());
+    state.PauseTiming();  // the process never releases its lexicon
+    lexicon.reset();
+    state.ResumeTiming();
   }
   state.counters["contract_bytes"] = static_cast<double>(text.size());
   state.counters["distinct_entries"] = static_cast<double>(generated_lexicon().matcher.entry_count());

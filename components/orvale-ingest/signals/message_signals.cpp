@@ -1,6 +1,7 @@
 #include "orvale-ingest/signals/message_signals.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "orvale-ingest/json/codec.hpp"
 #include "orvale-ingest/timeline/lexicon_scope.hpp"
@@ -42,43 +43,47 @@ template <> struct RecordDef<MessageSignals> {
 }  // namespace json
 
 void tag_sentences(const CompiledLexicon& lexicon, std::string_view text, MessageSignals& signals) {
-  std::vector<std::string> tokens;
-  std::vector<std::size_t> sentence_of;  // by token
-  std::size_t sentence = 0;
+  // Buffers kept per thread: messages come by the hundred thousand.
+  thread_local std::vector<std::string> token_buffer;
+  thread_local std::vector<std::uint32_t> sentence_of;  // by token
+  thread_local std::vector<TokenId> ids;
+  thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;  // (sentence, category), repeats kept
+  thread_local std::vector<std::uint32_t> totals;                         // by category
+  std::size_t n = 0;
+  std::uint32_t sentence = 0;
+  sentence_of.clear();
   scan_lexicon_tokens(
       text,
       [&](const ScannedToken& t) {
-        tokens.emplace_back(t.lower);
+        if (n == token_buffer.size()) token_buffer.emplace_back();
+        token_buffer[n++].assign(t.lower);
         while (sentence + 1 < signals.sentences.size() && signals.sentences[sentence + 1].start <= t.run_start) ++sentence;
         sentence_of.push_back(sentence);
       },
       [](char32_t, std::size_t) {});
-  if (tokens.empty() || signals.sentences.empty()) return;
-  const std::vector<TokenId> ids = lexicon.vocabulary.ids_of(tokens);
+  if (n == 0 || signals.sentences.empty()) return;
+  const std::span<const std::string> tokens(token_buffer.data(), n);
+  lexicon.vocabulary.ids_of(tokens, ids);
   const ScopeLayout layout = lexicon_scope_match(lexicon.scope, text, tokens, ids);
-  std::vector<std::vector<std::uint32_t>> hits(signals.sentences.size());  // category indexes, repeats kept
-  const std::size_t categories = lexicon.categories.names.size();
-  lexicon.matcher.scan(tokens, ids, MatchTargets::categories, categories,
+  hits.clear();
+  lexicon.matcher.scan(tokens, ids, MatchTargets::categories, lexicon.categories.names.size(),
                        [&](std::uint32_t category, std::size_t p, std::size_t, bool droppable) {
-                         if (droppable && is_marked(layout, p)) return;
-                         hits[sentence_of[p]].push_back(category);
+                         if (!(droppable && is_marked(layout, p))) hits.emplace_back(sentence_of[p], category);
                        });
-  std::vector<std::uint32_t> totals(categories, 0);
-  for (std::size_t s = 0; s < hits.size(); ++s) {
-    std::sort(hits[s].begin(), hits[s].end());
-    CategoryCounts& counts = signals.sentences[s].categories;
-    for (const std::uint32_t category : hits[s]) {
-      ++totals[category];
-      auto it = counts.empty() ? counts.end() : std::prev(counts.end());
-      if (it != counts.end() && it->first == lexicon.categories.names[category]) {
-        ++it->second;
-      } else {
-        counts.emplace_hint(counts.end(), lexicon.categories.names[category], 1);
-      }
-    }
+  if (hits.empty()) return;
+  std::sort(hits.begin(), hits.end());
+  totals.assign(lexicon.categories.names.size(), 0);
+  for (std::size_t i = 0; i < hits.size();) {
+    const auto [at, category] = hits[i];
+    std::uint32_t count = 0;
+    for (; i < hits.size() && hits[i] == std::pair(at, category); ++i) ++count;
+    signals.sentences[at].categories.emplace_hint(signals.sentences[at].categories.end(),
+                                                  lexicon.categories.names[category], count);
+    totals[category] += count;
   }
-  for (std::size_t category = 0; category < categories; ++category) {
-    if (totals[category] > 0) signals.totals.emplace_hint(signals.totals.end(), lexicon.categories.names[category], totals[category]);
+  for (std::size_t category = 0; category < totals.size(); ++category) {
+    if (totals[category] > 0)
+      signals.totals.emplace_hint(signals.totals.end(), lexicon.categories.names[category], totals[category]);
   }
 }
 

@@ -40,18 +40,6 @@ void place(CompiledMeasure& measure, LexiconEntry entry) {
   }
 }
 
-template <class Visit> void for_each_entry(const CompiledMeasure& measure, Visit&& visit) {
-  for (const auto& [key, entries] : measure.by_first) {
-    for (const LexiconEntry& e : entries) visit(e);
-  }
-  for (const auto& [key, entries] : measure.by_pair) {
-    for (const LexiconEntry& e : entries) visit(e);
-  }
-  for (const auto& [key, entries] : measure.by_prefix) {
-    for (const LexiconEntry& e : entries) visit(e);
-  }
-}
-
 std::vector<std::string> split_phrase(std::string_view phrase) {
   std::vector<std::string> tokens;
   for (PatternPiece& piece : lexicon_pattern_pieces(phrase)) {
@@ -62,24 +50,44 @@ std::vector<std::string> split_phrase(std::string_view phrase) {
   return tokens;
 }
 
-void build_matcher(CompiledLexicon& lexicon) {
+// The shared index, from the contract's texts: an entry's text is its identity, so each distinct
+// entry is compiled once however many lists hold it.
+void build_matcher(CompiledLexicon& lexicon, const Lexicons& lexicons) {
+  LexiconMatcher& matcher = lexicon.matcher;
+  std::unordered_map<std::string_view, std::uint32_t> entries;
+  const auto add = [&](std::string_view text, MatchTargets kind, std::uint32_t target, bool scoped) {
+    auto [it, added] = entries.try_emplace(text, 0);
+    if (added) {
+      LexiconEntry entry = compile_entry(text, lexicon.vocabulary);
+      it->second = matcher.add_entry(std::move(entry.tokens), entry.message_start);
+    }
+    matcher.add_member(it->second, kind, target, scoped);
+  };
   std::uint32_t slot = 0;
-  const auto add_measure = [&](const CompiledMeasure& measure) {
-    for_each_entry(measure, [&](const LexiconEntry& e) {
-      lexicon.matcher.add(e.tokens, e.message_start, MatchTargets::measures, slot, e.scoped);
-    });
+  const auto add_measure = [&](const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      const bool scoped = names_list(lexicons.scope.lists, name);
+      for (const std::string& text : lexicons.lists.at(name).entries) add(text, MatchTargets::measures, slot, scoped);
+    }
     ++slot;
   };
-  for (const auto* family : {&lexicon.rates, &lexicon.function_words, &lexicon.politeness, &lexicon.affection,
-                             &lexicon.rituals, &lexicon.threads}) {
-    for (const CompiledMeasure& measure : *family) add_measure(measure);
+  const Measures& measures = lexicons.measures;
+  const auto add_family = [&](const MeasureFamily& family, std::span<const std::string_view> order) {
+    for (const std::string_view name : order) add_measure(family.at(std::string(name)));
+  };
+  add_family(measures.rates, kRateMeasures);
+  add_family(measures.function_words, kFunctionWordMeasures);
+  add_family(measures.politeness, kPolitenessMeasures);
+  add_family(measures.affection, kAffectionMeasures);
+  add_family(measures.rituals, kRitualMeasures);
+  add_family(measures.threads, kThreadMeasures);
+  add_measure(measures.emotion_words);
+  const CategoryTable& categories = lexicon.categories;
+  for (std::uint32_t category = 0; category < categories.names.size(); ++category) {
+    for (const std::string& text : lexicons.lists.at(categories.names[category]).entries)
+      add(text, MatchTargets::categories, category, categories.scoped[category]);
   }
-  add_measure(lexicon.emotion_words);
-  for_each_entry(lexicon.categories.index, [&](const LexiconEntry& e) {
-    lexicon.matcher.add(e.tokens, e.message_start, MatchTargets::categories, e.category,
-                        lexicon.categories.scoped[e.category]);
-  });
-  lexicon.matcher.finish(lexicon.vocabulary.size());
+  matcher.finish(lexicon.vocabulary.size());
 }
 
 void build_tone_traits(CompiledLexicon& lexicon) {
@@ -237,8 +245,11 @@ CompiledLexicon build_lexicon(std::string_view contract_text) {
   lexicon.boosters.insert(lexicons.tone.boosters.begin(), lexicons.tone.boosters.end());
   lexicon.dampeners.insert(lexicons.tone.dampeners.begin(), lexicons.tone.dampeners.end());
   lexicon.tone_negators.insert(lexicons.tone.negators.begin(), lexicons.tone.negators.end());
+  for (const auto& [emoji, valence] : lexicon.emoji) lexicon.emoji_keys.insert(emoji);
+  for (const auto& [emoticon, valence] : lexicon.emoticons)
+    lexicon.longest_emoticon = std::max(lexicon.longest_emoticon, emoticon.size());
   build_tone_traits(lexicon);
-  build_matcher(lexicon);
+  build_matcher(lexicon, lexicons);
   return lexicon;
 }
 

@@ -129,6 +129,8 @@ struct CompiledLexicon {
   CodePointSet play_emoji;
 
   std::vector<ToneTraits> tone_traits;  // by token id
+  CodePointSet emoji_keys;              // the emoji table's keys, tested before it is looked up
+  std::size_t longest_emoticon = 0;     // bytes; longer pieces of text are no emoticon
   // Every measure (numbered as `measure_slot`) and every category over one shared index.
   LexiconMatcher matcher;
 

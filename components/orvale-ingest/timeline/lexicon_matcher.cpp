@@ -1,30 +1,25 @@
 #include "orvale-ingest/timeline/lexicon_matcher.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace orvale::ingest {
 
-void LexiconMatcher::add(const std::vector<TokenPattern>& tokens, bool message_start, MatchTargets kind,
-                         std::uint32_t target, bool scoped) {
-  // The entry's own text identifies it: repeats across lists share one entry.
-  std::string key = message_start ? "^" : "";
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (i > 0) key += ' ';
-    key += tokens[i].text;
-    if (tokens[i].prefix) key += '*';
-  }
-  auto [it, added] = by_text_.try_emplace(std::move(key), static_cast<std::uint32_t>(entries_.size()));
-  if (added) {
-    entries_.push_back(MatcherEntry{tokens, message_start});
-    pending_.emplace_back();
-  }
-  Pending& pending = pending_[it->second];
+std::uint32_t LexiconMatcher::add_entry(std::vector<TokenPattern> tokens, bool message_start) {
+  entries_.push_back(MatcherEntry{std::move(tokens), message_start});
+  pending_.emplace_back();
+  return static_cast<std::uint32_t>(entries_.size() - 1);
+}
+
+void LexiconMatcher::add_member(std::uint32_t entry, MatchTargets kind, std::uint32_t target, bool scoped) {
+  Pending& pending = pending_[entry];
   (kind == MatchTargets::measures ? pending.measures : pending.categories).push_back({target, scoped});
 }
 
 void LexiconMatcher::finish(std::size_t vocabulary_size) {
   std::vector<std::vector<std::uint32_t>> first(vocabulary_size);
-  has_pair_.assign(vocabulary_size, 0);
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> pairs;
+  heads_.assign(vocabulary_size, Head{});
   trie_.assign(1, {});
   trie_entries_.assign(1, {});
   for (std::uint32_t index = 0; index < entries_.size(); ++index) {
@@ -62,19 +57,27 @@ void LexiconMatcher::finish(std::size_t vocabulary_size) {
         longest_prefix_ = std::max(longest_prefix_, head.text.size());
       }
     } else if (e.tokens.size() >= 2 && !e.tokens[1].prefix) {
-      has_pair_[head.id] = 1;
-      pair_[(static_cast<std::uint64_t>(head.id) << 32) | e.tokens[1].id].push_back(index);
+      heads_[head.id].pairs = true;
+      pairs[(static_cast<std::uint64_t>(head.id) << 32) | e.tokens[1].id].push_back(index);
     } else {
       first[head.id].push_back(index);
     }
   }
-  first_begin_.assign(vocabulary_size + 1, 0);
   for (std::size_t id = 0; id < vocabulary_size; ++id) {
-    first_begin_[id] = static_cast<std::uint32_t>(first_entries_.size());
+    heads_[id].begin = static_cast<std::uint32_t>(first_entries_.size());
     first_entries_.insert(first_entries_.end(), first[id].begin(), first[id].end());
+    heads_[id].end = static_cast<std::uint32_t>(first_entries_.size());
   }
-  first_begin_[vocabulary_size] = static_cast<std::uint32_t>(first_entries_.size());
-  by_text_ = {};
+  std::size_t slots = 16;
+  while (slots < pairs.size() * 2) slots *= 2;
+  pair_slots_.assign(slots, PairSlot{});
+  for (const auto& [key, indexes] : pairs) {
+    std::size_t i = pair_hash(key) & (slots - 1);
+    while (pair_slots_[i].key != kNoPair) i = (i + 1) & (slots - 1);
+    pair_slots_[i] = {key, static_cast<std::uint32_t>(pair_entries_.size()),
+                      static_cast<std::uint32_t>(pair_entries_.size() + indexes.size())};
+    pair_entries_.insert(pair_entries_.end(), indexes.begin(), indexes.end());
+  }
   pending_ = {};
 }
 

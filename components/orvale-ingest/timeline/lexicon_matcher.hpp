@@ -32,9 +32,9 @@ enum class MatchTargets : std::uint8_t { measures, categories };
 
 class LexiconMatcher {
  public:
-  // Building: every occurrence of an entry in a measure's or category's lists.
-  void add(const std::vector<TokenPattern>& tokens, bool message_start, MatchTargets kind, std::uint32_t target,
-           bool scoped);
+  // Building: each distinct entry once, then every occurrence of it in a measure's or category's lists.
+  std::uint32_t add_entry(std::vector<TokenPattern> tokens, bool message_start);
+  void add_member(std::uint32_t entry, MatchTargets kind, std::uint32_t target, bool scoped);
   void finish(std::size_t vocabulary_size);
 
   std::size_t entry_count() const noexcept { return entries_.size(); }
@@ -76,17 +76,35 @@ class LexiconMatcher {
   std::vector<MatcherEntry> entries_;
   std::vector<Membership> measure_members_;
   std::vector<Membership> category_members_;
-  std::vector<std::uint32_t> first_begin_;  // by token id, into first_entries_; one past the end at size
+  // What a token id leads to: its entries in first_entries_, and whether any entry begins with it
+  // and a second plain token.
+  struct Head {
+    std::uint32_t begin = 0, end = 0;
+    bool pairs = false;
+  };
+  std::vector<Head> heads_;  // by token id
   std::vector<std::uint32_t> first_entries_;
-  std::vector<std::uint8_t> has_pair_;  // by token id
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> pair_;
+  // Entries by their first two token ids, open addressing: one probe finds a pair or its absence.
+  static constexpr std::uint64_t kNoPair = UINT64_MAX;
+  struct PairSlot {
+    std::uint64_t key = kNoPair;
+    std::uint32_t begin = 0, end = 0;  // into pair_entries_
+  };
+  static std::size_t pair_hash(std::uint64_t key) noexcept { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 20); }
+  const PairSlot* find_pair(std::uint64_t key) const noexcept {
+    const std::size_t mask = pair_slots_.size() - 1;
+    for (std::size_t i = pair_hash(key) & mask;; i = (i + 1) & mask) {
+      if (pair_slots_[i].key == key) return &pair_slots_[i];
+      if (pair_slots_[i].key == kNoPair) return nullptr;
+    }
+  }
+  std::vector<PairSlot> pair_slots_;  // a power of two long, at most half full
+  std::vector<std::uint32_t> pair_entries_;
   std::vector<std::array<std::uint32_t, kAlphabet>> trie_;  // node 0 is the root; child 0 is none
   std::vector<std::vector<std::uint32_t>> trie_entries_;
   std::size_t longest_prefix_ = 0;
 
-  // Only while building.
-  std::unordered_map<std::string, std::uint32_t> by_text_;
-  std::vector<Pending> pending_;
+  std::vector<Pending> pending_;  // only while building
 };
 
 template <class Visit>
@@ -104,11 +122,12 @@ void LexiconMatcher::visit_matches(std::span<const std::string> texts, std::span
     visit(e);
   };
   const TokenId id = ids[p];
-  if (id != kNoToken && id + 1 < first_begin_.size()) {
-    for (std::uint32_t i = first_begin_[id]; i < first_begin_[id + 1]; ++i) try_entry(first_entries_[i], 1);
-    if (has_pair_[id] && p + 1 < n && ids[p + 1] != kNoToken) {
-      if (const auto it = pair_.find((static_cast<std::uint64_t>(id) << 32) | ids[p + 1]); it != pair_.end()) {
-        for (const std::uint32_t index : it->second) try_entry(index, 2);
+  if (id < heads_.size()) {
+    const Head& head = heads_[id];
+    for (std::uint32_t i = head.begin; i < head.end; ++i) try_entry(first_entries_[i], 1);
+    if (head.pairs && p + 1 < n && ids[p + 1] != kNoToken) {
+      if (const PairSlot* pair = find_pair((static_cast<std::uint64_t>(id) << 32) | ids[p + 1])) {
+        for (std::uint32_t i = pair->begin; i < pair->end; ++i) try_entry(pair_entries_[i], 2);
       }
     }
   }
@@ -131,8 +150,11 @@ void LexiconMatcher::scan(std::span<const std::string> texts, std::span<const To
     std::uint32_t length = 0;   // the longest match at the current position; 0 for none yet
     bool droppable = false;
   };
-  std::vector<Best> best(targets);
-  std::vector<std::uint32_t> touched;
+  // Kept per thread: a message is scanned twice (measures, categories), hundreds of thousands of times.
+  thread_local std::vector<Best> best;
+  thread_local std::vector<std::uint32_t> touched;
+  best.assign(targets, Best{});
+  touched.clear();
   for (std::size_t p = 0; p < texts.size(); ++p) {
     visit_matches(texts, ids, p, [&](const MatcherEntry& e) {
       const auto m = static_cast<std::uint32_t>(e.tokens.size());

@@ -25,10 +25,10 @@ struct Clauses {
   std::vector<bool> question;  // per clause
 };
 
-Clauses find_clauses(const CompiledScope& scope, std::string_view text, std::size_t expected_tokens) {
-  Clauses clauses;
-  clauses.places.reserve(expected_tokens);
-  clauses.question.push_back(false);
+// Fills `clauses`, a buffer reused across messages.
+void find_clauses(const CompiledScope& scope, std::string_view text, Clauses& clauses) {
+  clauses.places.clear();
+  clauses.question.assign(1, false);
   std::size_t last_break = SIZE_MAX;
   scan_lexicon_tokens(
       text, [&](const ScannedToken& t) { clauses.places.push_back({clauses.question.size() - 1, t.scope_start}); },
@@ -39,7 +39,6 @@ Clauses find_clauses(const CompiledScope& scope, std::string_view text, std::siz
         if (scope.question_marks.contains(c)) clauses.question[clauses.question.size() - 2] = true;
         last_break = index;
       });
-  return clauses;
 }
 
 // One flag per code point: inside a quotation of one line, or on a quoted line.
@@ -132,7 +131,8 @@ ScopeLayout lexicon_scope_match(const CompiledScope& scope, std::string_view tex
   }
   if (!rules) return layout;
 
-  const Clauses clauses = find_clauses(scope, text, n);
+  thread_local Clauses clauses;
+  find_clauses(scope, text, clauses);
   if (clauses.places.size() != n) stop_program("scope layout disagrees with the tokens");
   const std::vector<bool> quoted = quotes ? find_quoted(scope, text) : std::vector<bool>();
   const auto clause_of = [&](std::size_t p) { return clauses.places[p].clause; };

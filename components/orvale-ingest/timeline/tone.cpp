@@ -1,6 +1,7 @@
 #include "orvale-ingest/timeline/tone.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "orvale-ingest/text/unicode_properties.hpp"
 #include "orvale-ingest/text/utf8.hpp"
@@ -45,7 +46,7 @@ TextFacts read_text(const CompiledLexicon& lexicon, std::string_view text, std::
     if (!in_piece) return;
     in_piece = false;
     ++facts.words;
-    if (lexicon.emoticons.empty()) return;
+    if (end - piece_start > lexicon.longest_emoticon) return;
     const auto it = lexicon.emoticons.find(std::string(text.substr(piece_start, end - piece_start)));
     if (it != lexicon.emoticons.end()) facts.symbols_x100 += kValenceScale * it->second;
   };
@@ -66,7 +67,7 @@ TextFacts read_text(const CompiledLexicon& lexicon, std::string_view text, std::
       facts.question = facts.question || c == U'\uFF1F';
       if (is_scored_emoji(c)) emoji.insert(c);
     }
-    if (!lexicon.emoji.empty()) {
+    if (lexicon.emoji_keys.contains(c)) {
       if (const auto it = lexicon.emoji.find(c); it != lexicon.emoji.end()) facts.symbols_x100 += kValenceScale * it->second;
     }
     facts.play_emoji = facts.play_emoji || lexicon.play_emoji.contains(c);
@@ -76,7 +77,7 @@ TextFacts read_text(const CompiledLexicon& lexicon, std::string_view text, std::
   return facts;
 }
 
-bool negated(const CompiledLexicon& lexicon, const std::vector<std::string>& tokens, const std::vector<TokenId>& ids,
+bool negated(const CompiledLexicon& lexicon, std::span<const std::string> tokens, std::span<const TokenId> ids,
              std::size_t i) {
   for (std::size_t back = 1; back <= kNegationWindow && back <= i; ++back) {
     const std::string_view token = tokens[i - back];
@@ -85,8 +86,8 @@ bool negated(const CompiledLexicon& lexicon, const std::vector<std::string>& tok
   return false;
 }
 
-std::int64_t word_tone(const CompiledLexicon& lexicon, const std::vector<std::string>& tokens,
-                       const std::vector<TokenId>& ids, const std::vector<bool>& shouted, bool lower_letter) {
+std::int64_t word_tone(const CompiledLexicon& lexicon, std::span<const std::string> tokens, std::span<const TokenId> ids,
+                       const std::vector<bool>& shouted, bool lower_letter) {
   std::size_t but = SIZE_MAX;
   if (const auto it = std::find(tokens.begin(), tokens.end(), "but"); it != tokens.end())
     but = static_cast<std::size_t>(it - tokens.begin());
@@ -117,12 +118,17 @@ std::int64_t word_tone(const CompiledLexicon& lexicon, const std::vector<std::st
 
 MessageScores lexicon_tone(const CompiledLexicon& lexicon, std::string_view text, MessageKind kind) {
   MessageScores scores;
-  std::vector<std::string> tokens;
-  std::vector<bool> shouted;  // the token as written holds no a-z and at least two A-Z
+  // Buffers kept per thread: messages come by the hundred thousand.
+  thread_local std::vector<std::string> token_buffer;
+  thread_local std::vector<bool> shouted;  // the token as written holds no a-z and at least two A-Z
+  thread_local std::vector<TokenId> ids;
+  std::size_t n = 0;
+  shouted.clear();
   scan_lexicon_tokens(
       text,
       [&](const ScannedToken& t) {
-        tokens.emplace_back(t.lower);
+        if (n == token_buffer.size()) token_buffer.emplace_back();
+        token_buffer[n++].assign(t.lower);
         std::size_t upper = 0;
         bool lower = false;
         for (const char c : t.written) {
@@ -132,7 +138,8 @@ MessageScores lexicon_tone(const CompiledLexicon& lexicon, std::string_view text
         shouted.push_back(!lower && upper >= 2);
       },
       [](char32_t, std::size_t) {});
-  const std::vector<TokenId> ids = lexicon.vocabulary.ids_of(tokens);
+  const std::span<const std::string> tokens(token_buffer.data(), n);
+  lexicon.vocabulary.ids_of(tokens, ids);
   const ScopeLayout layout = lexicon_scope_match(lexicon.scope, text, tokens, ids);
 
   const TextFacts facts = read_text(lexicon, text, scores.emoji);
@@ -174,6 +181,7 @@ MessageScores lexicon_tone(const CompiledLexicon& lexicon, std::string_view text
   scores.opening = counts[measure_slot::threads + 1] > 0;
   scores.play = counts[measure_slot::threads + 2] > 0 || facts.play_emoji;
 
+  scores.topic_words.reserve(n);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].size() >= 4 && !lexicon.traits_of(ids[i]).function_word) scores.topic_words.insert(tokens[i]);
   }
