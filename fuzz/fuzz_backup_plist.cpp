@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_check.hpp"
 #include "orvale-ingest/sources/imessage/plist.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
@@ -11,9 +12,7 @@ namespace {
 
 using namespace orvale::ingest;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using orvale::fuzz::check;
 
 void check_text(const std::optional<std::string>& text) {
   if (text) check(utf8::is_valid(*text));

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.hpp"
 #include "orvale-ingest/sources/chat_download/chat_download.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
@@ -16,9 +17,7 @@ namespace {
 
 using namespace orvale::ingest;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using orvale::fuzz::check;
 
 void check_import(const ChatResult<ChatDownloadImport>& imported) {
   if (!imported) {

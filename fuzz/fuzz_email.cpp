@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "fuzz_check.hpp"
 #include "orvale-ingest/links/links.hpp"
 #include "orvale-ingest/sources/email/email.hpp"
 #include "orvale-ingest/text/utf8.hpp"
@@ -14,9 +15,7 @@ namespace {
 
 using namespace orvale::ingest;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using orvale::fuzz::check;
 
 void check_email(const ParsedEmail& e) {
   check(utf8::is_valid(e.body) && utf8::is_valid(e.subject) && utf8::is_valid(e.from.address));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_check.hpp"
 #include "orvale-ingest/signals/message_signals.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 #include "orvale-ingest/timeline/lexicon_scope.hpp"
@@ -16,9 +17,7 @@ namespace {
 
 using namespace orvale::ingest;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using orvale::fuzz::check;
 
 }  // namespace
 
