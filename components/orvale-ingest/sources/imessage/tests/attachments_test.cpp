@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using testing::AttachmentRow;
 using testing::ChatDb;
 using testing::MessageRow;
-using testing::TempFolder;
+using test::TempFolder;
 
 constexpr std::int64_t kAppleEpoch = 978'307'200;
 constexpr std::int64_t kT = 1'700'000'000;

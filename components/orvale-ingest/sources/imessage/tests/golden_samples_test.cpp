@@ -42,7 +42,7 @@ std::string conversation_json(const IngestResult<MessagesSource>& source, const 
 
 TEST(ImessageGoldenSamples, MacDatabaseWithAddressBook) {
   const auto sample = kSamples / "mac-contact";
-  testing::TempFolder tmp;
+  test::TempFolder tmp;
   testing::write_database(tmp / "chat.db", read_text(sample / "chat.sql"));
   testing::write_database(tmp / "AddressBook" / kAddressBookFileName, read_text(sample / "addressbook.sql"));
   const auto books = find_address_book_databases(tmp / "AddressBook");
@@ -53,7 +53,7 @@ TEST(ImessageGoldenSamples, MacDatabaseWithAddressBook) {
 
 TEST(ImessageGoldenSamples, PhoneBackup) {
   const auto sample = kSamples / "iphone-backup";
-  testing::TempFolder tmp;
+  test::TempFolder tmp;
   const auto folder = tmp / "Backup" / "00008101-000A";
   fs::create_directories(folder);
   for (const char* name : {"Manifest.plist", "Info.plist"}) fs::copy_file(sample / "backup" / name, folder / name);

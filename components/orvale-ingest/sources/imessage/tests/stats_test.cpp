@@ -9,7 +9,7 @@ namespace orvale::ingest {
 namespace {
 
 using testing::ChatDb;
-using testing::TempFolder;
+using test::TempFolder;
 using testing_blobs::body_blob;
 
 constexpr std::int64_t kAppleEpoch = 978'307'200;
