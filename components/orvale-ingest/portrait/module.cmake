@@ -1,1 +1,1 @@
-orvale_module(portrait DEPS model)
+orvale_module(portrait DEPS json model text timeline)

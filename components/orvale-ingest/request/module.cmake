@@ -1,1 +1,1 @@
-orvale_module(request DEPS model order)
+orvale_module(request DEPS model order redact text)

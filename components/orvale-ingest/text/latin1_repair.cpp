@@ -15,4 +15,23 @@ std::string chars_to_low_bytes(std::string_view text) {
   return out;
 }
 
+// Characters U+0080-U+00FF are the two-byte sequences led by C2 or C3; any other lead byte means a
+// character above U+00FF (or no valid text at all) and rules the repair out.
+std::optional<std::string> latin1_repair(std::string_view text) {
+  bool has_latin1 = false;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) continue;
+    if (b == 0xC2 || b == 0xC3) {
+      has_latin1 = true;
+    } else if (b >= 0xC0) {
+      return std::nullopt;
+    }
+  }
+  if (!has_latin1 || !utf8::is_valid(text)) return std::nullopt;
+  std::string bytes = chars_to_low_bytes(text);
+  if (!utf8::is_valid(bytes)) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace orvale::ingest

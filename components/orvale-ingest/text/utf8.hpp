@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,14 @@ inline CodePoint decode_at(std::string_view bytes, std::size_t pos) noexcept {
     if ((c & 0xC0) == 0x80) return {static_cast<char32_t>(((b & 0x1F) << 6) | (c & 0x3F)), 2};
   }
   return decode_multibyte(bytes, pos);
+}
+
+// The code point of a text that holds exactly one; none for an empty or longer text.
+inline std::optional<char32_t> single_code_point(std::string_view bytes) noexcept {
+  if (bytes.empty()) return std::nullopt;
+  const CodePoint cp = decode_at(bytes, 0);
+  if (cp.length != bytes.size()) return std::nullopt;
+  return cp.value;
 }
 
 // Number of code points, an invalid subpart counting as one.

@@ -1,1 +1,1 @@
-orvale_module(sources/email DEPS order text)
+orvale_module(sources/email DEPS crypto error model order text time)

@@ -1,0 +1,2 @@
+# Sentences of a message and the word-list categories they carry.
+orvale_module(signals DEPS json text timeline)
