@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/json/codec.hpp"
 #include "orvale-ingest/timeline/lexicons_contract.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "orvale-ingest/error/stop_program.hpp"
+#include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 #include "orvale-ingest/timeline/lexicon_tokens.hpp"
 
