@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "orvale-ingest/json/value.hpp"
@@ -99,7 +100,7 @@ TEST(JsonValueObject, LargeObjectsWithManyKeysAndRepeats) {
     ASSERT_EQ(members.size(), 3000u);
     for (std::size_t i = 1; i < members.size(); ++i) EXPECT_LT(members[i - 1].first, members[i].first);
     for (int k = 0; k < 3000; ++k) {
-      const JsonValue* member = object.find("k" + std::to_string(k));
+      const JsonValue* member = object.find(fmt::format("k{}", k));
       ASSERT_NE(member, nullptr) << k;
       if (k == 5) {
         EXPECT_EQ(member->as_number()->i, -1);

@@ -98,7 +98,7 @@ CategoryCounts plain_totals(const Lexicons& lexicons, std::string_view text) {
 }
 
 TEST(MessageSignals, SharedIndexAgreesWithListByListTagging) {
-  const Lexicons lexicons = *parse_lexicons(test::small_lexicons().dump());
+  const Lexicons lexicons = parse_lexicons(test::small_lexicons().dump()).value();
   const std::vector<std::string_view> words = {
       "i", "I", "me", "happy", "happiest", "sad", "angry", "feel", "bad", "hurting", "hate", "good", "morning", "hi",
       "what's", "up", "love", "you", "youuu", "lol", "haha", "hahaha", "ok", "it", "is", "this", "not", "she", "pizza",

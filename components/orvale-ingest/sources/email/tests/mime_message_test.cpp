@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,7 +146,7 @@ TEST(ParseEmail, PartKeepsTheLineBreakBeforeItsBoundary) {
 std::string nested(std::size_t levels) {
   std::string entity = "Content-Type: text/plain\n\ndeep";
   for (std::size_t i = levels; i > 0; --i) {
-    const std::string b = "b" + std::to_string(i);
+    const std::string b = fmt::format("b{}", i);
     entity = "Content-Type: multipart/mixed; boundary=" + b + "\n\n--" + b + "\n" + entity + "\n--" + b + "--\n";
   }
   return entity;

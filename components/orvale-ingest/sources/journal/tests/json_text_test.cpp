@@ -5,7 +5,7 @@
 namespace orvale::ingest {
 namespace {
 
-json::JsonDocument parse(std::string_view text) { return *json::parse_json_value_text(text); }
+json::JsonDocument parse(std::string_view text) { return json::parse_json_value_text(text).value(); }
 
 TEST(JsonNumberText, IntegersAsWrittenFloatsShortest) {
   struct Case { std::string_view json, text; };

@@ -9,7 +9,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-json::JsonDocument parse(std::string_view text) { return *json::parse_json_value_text(text); }
+json::JsonDocument parse(std::string_view text) { return json::parse_json_value_text(text).value(); }
 
 TEST(JsonValueToText, TextKeysByPlaceThenKeyOrder) {
   struct Case { const char* name; std::string_view json; std::string text; };
