@@ -8,7 +8,7 @@
 #include "orvale-ingest/crypto/hex.hpp"
 #include "orvale-ingest/links/hosts.hpp"
 #include "orvale-ingest/text/ascii.hpp"
-#include "orvale-ingest/text/filters.hpp"
+#include "orvale-ingest/text/pieces.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest::links {

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "orvale-ingest/error/stop_program.hpp"
-#include "orvale-ingest/text/lookups.hpp"
+#include "orvale-ingest/text/tone_emojis.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 #include "orvale-ingest/timeline/lexicon_pattern.hpp"
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "orvale-ingest/sources/chat_download/detect.hpp"
-#include "orvale-ingest/text/filters.hpp"
+#include "orvale-ingest/text/name_lists.hpp"
 #include "orvale-ingest/text/normalize.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 

@@ -9,7 +9,7 @@
 #include "orvale-ingest/sources/chat_download/meta.hpp"
 #include "orvale-ingest/sources/chat_download/snapchat.hpp"
 #include "orvale-ingest/sources/chat_download/telegram.hpp"
-#include "orvale-ingest/text/lookups.hpp"
+#include "orvale-ingest/text/download_members.hpp"
 #include "orvale-ingest/text/pattern.hpp"
 
 namespace orvale::ingest {

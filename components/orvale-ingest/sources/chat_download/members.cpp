@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "orvale-ingest/text/ascii.hpp"
-#include "orvale-ingest/text/lookups.hpp"
+#include "orvale-ingest/text/download_members.hpp"
 #include "orvale-ingest/zip/zip_archive.hpp"
 
 namespace orvale::ingest {

@@ -11,8 +11,8 @@
 #include "orvale-ingest/sources/chat_download/unique_ids.hpp"
 #include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/file_kind.hpp"
-#include "orvale-ingest/text/filters.hpp"
 #include "orvale-ingest/text/latin1_repair.hpp"
+#include "orvale-ingest/text/name_lists.hpp"
 #include "orvale-ingest/text/normalize.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 

@@ -7,7 +7,6 @@
 #include "orvale-ingest/sources/email/mime_params.hpp"
 #include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/base64.hpp"
-#include "orvale-ingest/text/filters.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {

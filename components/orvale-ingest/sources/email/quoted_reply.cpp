@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "orvale-ingest/text/ascii.hpp"
-#include "orvale-ingest/text/filters.hpp"
 #include "orvale-ingest/text/normalize.hpp"
+#include "orvale-ingest/text/quoted_lines.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 
 namespace orvale::ingest {
