@@ -154,7 +154,7 @@ bool is_meta_message_file_name(std::string_view name) noexcept {
   return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<json::JsonValue> parse_meta_e2ee_json(std::string_view bytes) {
+std::optional<json::JsonDocument> parse_meta_e2ee_json(std::string_view bytes) {
   if (bytes.size() <= 11 || bytes.find(kSenderNameKey) == std::string_view::npos) return std::nullopt;
   auto root = json::parse_json_value_bytes(bytes);
   if (!root || !has_sender_name_element(*root)) return std::nullopt;

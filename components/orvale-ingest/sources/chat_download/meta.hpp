@@ -15,7 +15,7 @@ namespace orvale::ingest {
 bool is_meta_message_file_name(std::string_view name) noexcept;
 // A camelCase conversation file: longer than 11 bytes, holding "\"senderName\"", parsing as JSON
 // with a "messages" array of which some element has "senderName". The parsed value, or nothing.
-std::optional<json::JsonValue> parse_meta_e2ee_json(std::string_view bytes);
+std::optional<json::JsonDocument> parse_meta_e2ee_json(std::string_view bytes);
 bool is_meta_e2ee_json(std::string_view bytes);
 
 // Some member is a Meta message file.

@@ -30,14 +30,14 @@ std::optional<MediaKind> media_kind(const json::JsonValue* value) {
   return std::nullopt;
 }
 
-ChatResult<std::optional<json::JsonValue>> parse_member(const ChatMembers& members, std::string_view file_name) {
+ChatResult<std::optional<json::JsonDocument>> parse_member(const ChatMembers& members, std::string_view file_name) {
   const auto index = find_member_by_file_name(members, file_name);
-  if (!index) return std::optional<json::JsonValue>();
+  if (!index) return std::optional<json::JsonDocument>();
   auto bytes = members.bytes(*index);
   if (!bytes) return std::unexpected(bytes.error());
   auto parsed = json::parse_json_value_bytes(bytes->view());
-  if (!parsed) return std::optional<json::JsonValue>();
-  return std::optional<json::JsonValue>(std::move(*parsed));
+  if (!parsed) return std::optional<json::JsonDocument>();
+  return std::optional<json::JsonDocument>(std::move(*parsed));
 }
 
 void read_friend_names(const json::JsonValue& friends, NameTable& names) {

@@ -99,22 +99,22 @@ void read_chat(const json::JsonValue& chat, ChatDownload& download) {
 
 }  // namespace
 
-ChatResult<std::optional<json::JsonValue>> find_telegram_export(const ChatMembers& members) {
+ChatResult<std::optional<json::JsonDocument>> find_telegram_export(const ChatMembers& members) {
   auto index = find_member_by_file_name(members, "result.json");
   if (!index && members.size() == 1) index = 0;
-  if (!index) return std::optional<json::JsonValue>();
-  std::optional<json::JsonValue> root;
+  if (!index) return std::optional<json::JsonDocument>();
+  std::optional<json::JsonDocument> root;
   {
     auto bytes = members.bytes(*index);
     if (!bytes) return std::unexpected(bytes.error());
     auto parsed = json::parse_json_value_bytes(bytes->view());
-    if (!parsed) return std::optional<json::JsonValue>();
+    if (!parsed) return std::optional<json::JsonDocument>();
     root = std::move(*parsed);
   }  // the bytes are released before reading
   const json::JsonValue* chats = root->find("chats");
   const bool account = chats && chats->find("list");
   const bool one_chat = root->find("messages") && root->find("type");
-  if (!account && !one_chat) return std::optional<json::JsonValue>();
+  if (!account && !one_chat) return std::optional<json::JsonDocument>();
   return root;
 }
 

@@ -11,7 +11,7 @@ namespace orvale::ingest {
 
 // The parsed export: the shallowest "result.json" (or the only member), when it is an export of one
 // chat ("messages" and "type") or of the account ("chats" holding "list"). Nothing otherwise.
-ChatResult<std::optional<json::JsonValue>> find_telegram_export(const ChatMembers& members);
+ChatResult<std::optional<json::JsonDocument>> find_telegram_export(const ChatMembers& members);
 
 // A message's "text": a string as it stands, or the concatenation of an entity array's strings and
 // the non-blank "text" of its objects (as they stand). Empty for anything else.
