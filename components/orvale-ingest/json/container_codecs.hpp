@@ -129,9 +129,10 @@ template <class T, class C0, class C1, class Expect> struct Tuple2Codec {
 // Two unsigned 64-bit integers written as a two-element array.
 template <class T, class Expect> using PairCodec = Tuple2Codec<T, UIntCodec<U64Name>, UIntCodec<U64Name>, Expect>;
 
-// A JSON object of text keys to values; a repeated key keeps its later value.
-template <class C> struct MapCodec {
-  using value_type = std::map<std::string, typename C::value_type>;
+// A JSON object of text keys to values; a repeated key keeps its later value. Written in the map's
+// own order.
+template <class C, template <class...> class Map = std::map> struct MapCodec {
+  using value_type = Map<std::string, typename C::value_type>;
   static Status read(TextReader& rd, value_type& out) {
     const auto c = rd.peek_ws();
     if (!c) return detail::eof_value(rd);

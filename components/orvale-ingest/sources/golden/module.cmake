@@ -1,1 +1,1 @@
-orvale_module(sources/golden DEPS model sources/whatsapp)
+orvale_module(sources/golden DEPS model sources/chat_download sources/email sources/imessage sources/whatsapp)

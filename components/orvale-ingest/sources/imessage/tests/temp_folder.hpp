@@ -17,6 +17,7 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+using test::TempFolder;
 using test::write_database;
 
 }  // namespace orvale::ingest::testing
