@@ -1,1 +1,1 @@
-orvale_module(portrait DEPS json model text timeline)
+orvale_module(portrait DEPS json model signals text timeline)

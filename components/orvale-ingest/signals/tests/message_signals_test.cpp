@@ -22,6 +22,15 @@ TEST(MessageSignals, SentencesCarryTheirCategories) {
             R"({"categories":{"ingestion":1},"end":13,"start":7}],"totals":{"ingestion":2}})");
 }
 
+TEST(MessageSignals, BuiltInListsCountTheStatedExamples) {
+  const MessageSignals pizza = message_signals("Pizza? Pizza!");
+  ASSERT_EQ(pizza.sentences.size(), 2u);
+  for (const SignalSentence& sentence : pizza.sentences) EXPECT_EQ(sentence.categories.at("ingestion"), 1u);
+  EXPECT_EQ(pizza.totals.at("ingestion"), 2u);
+  EXPECT_EQ(message_signals("hahaha").totals.at("laughter"), 1u);
+  EXPECT_EQ(message_signals("hahaha lol").totals.at("laughter"), 2u);
+}
+
 TEST(MessageSignals, CategoryCountsFollowTheListRules) {
   struct Case {
     std::string_view text;
