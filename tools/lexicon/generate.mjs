@@ -400,6 +400,20 @@ function emoticonScore(t) {
 }
 const emoticonValences = dealValences(stated.tone.emoticons, emoticonScore, stated.tone.emoticon_telling, stated.tone.emoticon_histogram);
 
+// Cross-check of the stated boosters, dampeners and negators against VADER's own: the differences are
+// printed, not corrected, since the stated tables are fixed.
+{
+  const vaderSource = readFileSync(join(modules, 'vader-sentiment', 'src', 'vaderSentiment.js'), 'utf8');
+  const negate = new Set([...(/NEGATE = \[([^\]]*)\]/.exec(vaderSource)?.[1] ?? '').matchAll(/'([^'\n]*)'|"([^"\n]*)"/g)].map((m) => m[1] ?? m[2]));
+  const boosterDict = [...vaderSource.matchAll(/^\s+'?([a-z' ]+?)'?: B_(INCR|DECR),$/gm)];
+  const incr = new Set(boosterDict.filter((m) => m[2] === 'INCR').map((m) => m[1]));
+  const decr = new Set(boosterDict.filter((m) => m[2] === 'DECR').map((m) => m[1]));
+  const missing = (ours, theirs) => ours.filter((w) => !theirs.has(w));
+  console.log(`cross-check with VADER: boosters not in VADER ${missing(stated.tone.boosters, incr).length} of ${stated.tone.boosters.length}, ` +
+    `dampeners not in VADER ${missing(stated.tone.dampeners, decr).length} of ${stated.tone.dampeners.length}, ` +
+    `negators not in VADER ${missing(stated.tone.negators, negate).length} of ${stated.tone.negators.length}`);
+}
+
 const inOrder = (keys, values) => Object.fromEntries(keys.map((k) => [k, values[k]]));
 const contract = {
   version: stated.version,
