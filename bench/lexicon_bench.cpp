@@ -1,11 +1,13 @@
 // The lexicon engine on a contract of the real size (367 lists, 56,501 entries of the stated
 // shapes, 1,657 tone words) generated over a made-up vocabulary, and a chat of short messages drawn
-// from the same vocabulary with everyday punctuation, pronouns and negators.
+// from the same vocabulary with everyday punctuation, pronouns and negators; and the built-in
+// contract itself, with the portrait's English test of a message.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orvale-ingest/portrait/english_share.hpp"
+#include "orvale-ingest/portrait/function_word_lists.hpp"
 #include "orvale-ingest/signals/message_signals.hpp"
 #include "orvale-ingest/timeline/lexicon_scope.hpp"
 #include "orvale-ingest/timeline/lexicon_tokens.hpp"
@@ -149,6 +153,46 @@ void BM_CompileRealSizeContract(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peak_rss_mb();
 }
 BENCHMARK(BM_CompileRealSizeContract)->Unit(benchmark::kMillisecond);
+
+// The built-in contract as it is written (its lists, tone tables and scope), compiled on first use.
+void BM_CompileBuiltInContract(benchmark::State& state) {
+  for (auto _ : state) {
+    auto lexicon = std::make_unique<CompiledLexicon>(build_lexicon(built_in_lexicons_text()));
+    benchmark::DoNotOptimize(lexicon->matcher.entry_count());
+    state.PauseTiming();
+    lexicon.reset();
+    state.ResumeTiming();
+  }
+  state.counters["contract_bytes"] = static_cast<double>(built_in_lexicons_text().size());
+  state.counters["peak_rss_mb"] = peak_rss_mb();
+}
+BENCHMARK(BM_CompileBuiltInContract)->Unit(benchmark::kMillisecond);
+
+// The portrait's English test of one message against the built-in contract.
+void BM_EnglishShare(benchmark::State& state) {
+  static const char* lines[] = {
+      "hey are you still coming over tonight?",
+      "yeah I'll be there around 7, do you want me to bring anything",
+      "did you see what she posted on instagram last night",
+      "I'm running a bit late, the train is delayed again",
+      "honestly I think it went really well, they said they'd let me know by friday",
+      "ich bin so m\u00FCde, ich k\u00F6nnte eine woche lang schlafen",
+      "no pasa nada, lo hacemos ma\u00F1ana",
+      "lol",
+  };
+  (void)compiled_lexicon();
+  (void)portrait_function_word_lists();
+  std::size_t i = 0, bytes = 0;
+  for (auto _ : state) {
+    const char* text = lines[i++ % std::size(lines)];
+    benchmark::DoNotOptimize(english_share(text, 0.25).english);
+    bytes += std::strlen(text);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["peak_rss_mb"] = peak_rss_mb();
+}
+BENCHMARK(BM_EnglishShare);
 
 template <class Each> void over_messages(benchmark::State& state, Each&& each) {
   const auto& messages = corpus().messages;
