@@ -242,7 +242,6 @@ function topicCandidates(topic) {
   return byFrequency(words.filter((w) => freq(w) >= (topic.min ?? 3)));
 }
 
-const FUNCTION_CLOSED = ['articles', 'personal_pronouns', 'impersonal_pronouns', 'prepositions', 'conjunctions', 'negations', 'quantifiers', 'auxiliary_verbs', 'determiners'];
 
 const SOURCE = {
   adjectives: () => posWords(['JJ', 'JJR', 'JJS']),
