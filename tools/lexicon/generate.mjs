@@ -185,14 +185,14 @@ function posWords(tags, exclude = new Set()) {
 }
 
 const badRoots = [];
-function senseOffsets(spec) {
+function senseOffsets(root) {
   // "dog%n#1": the first sense of "dog" among the nouns; "dog%n" all its senses.
-  const m = /^([a-z_'-]+)%([nvar])(?:#(\d+))?$/.exec(spec);
-  check(m, `topics.mjs: bad root ${spec}`);
+  const m = /^([a-z_'-]+)%([nvar])(?:#(\d+))?$/.exec(root);
+  check(m, `topics.mjs: bad root ${root}`);
   const senses = wnIndex[m[2]].get(m[1]) ?? [];
   const offs = m[3] ? [senses[Number(m[3]) - 1]] : senses;
   if (!offs.length || !offs.every(Boolean)) {
-    badRoots.push(spec);
+    badRoots.push(root);
     return [];
   }
   return offs.map((o) => `${m[2]}:${o}`);
@@ -267,28 +267,28 @@ function handOf(name) {
 
 const lists = {};
 const report = [];
-for (const [name, spec] of Object.entries(stated.lists)) {
+for (const [name, listInfo] of Object.entries(stated.lists)) {
   const hand = readHand(name);
   const source = SOURCE[name];
   let entries;
   if (name === 'absolutist') {
     entries = hand.entries;
   } else if (!hand && !source) {
-    entries = spec.stated ?? [];
+    entries = listInfo.stated ?? [];
   } else {
     const drop = hand?.drop ?? new Set();
     const seen = new Set();
     entries = [];
-    for (const e of [...(spec.stated ?? []), ...(hand?.entries ?? []), ...(source ? source() : [])]) {
+    for (const e of [...(listInfo.stated ?? []), ...(hand?.entries ?? []), ...(source ? source() : [])]) {
       if (seen.has(e) || drop.has(e)) continue;
       seen.add(e);
       entries.push(e);
     }
-    const handCount = new Set([...(spec.stated ?? []), ...(hand?.entries ?? [])]).size;
-    check(handCount <= spec.size || !source, `${name}: ${handCount} hand entries for ${spec.size}`);
-    if (source) entries = entries.slice(0, spec.size);
-    const slack = Math.max(1, Math.floor(spec.size / 10));
-    if (Math.abs(entries.length - spec.size) > slack) report.push(`${name}: ${entries.length} of ${spec.size}`);
+    const handCount = new Set([...(listInfo.stated ?? []), ...(hand?.entries ?? [])]).size;
+    check(handCount <= listInfo.size || !source, `${name}: ${handCount} hand entries for ${listInfo.size}`);
+    if (source) entries = entries.slice(0, listInfo.size);
+    const slack = Math.max(1, Math.floor(listInfo.size / 10));
+    if (Math.abs(entries.length - listInfo.size) > slack) report.push(`${name}: ${entries.length} of ${listInfo.size}`);
   }
   const seen = new Set();
   for (const e of entries) {
@@ -297,7 +297,7 @@ for (const [name, spec] of Object.entries(stated.lists)) {
     check(!seen.has(e), `${name}: "${e}" twice`);
     seen.add(e);
   }
-  for (const e of spec.stated ?? []) check(seen.has(e), `${name}: lost its stated entry "${e}"`);
+  for (const e of listInfo.stated ?? []) check(seen.has(e), `${name}: lost its stated entry "${e}"`);
   lists[name] = { entries };
 }
 check(!badRoots.length, `topics.mjs: no such WordNet sense: ${badRoots.join(' ')}`);
