@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 
 #include "orvale-ingest/sources/chat_download/csv_headers.hpp"
 #include "orvale-ingest/sources/chat_download/json_fields.hpp"
 #include "orvale-ingest/sources/chat_download/media_links.hpp"
 #include "orvale-ingest/sources/chat_download/member_finders.hpp"
-#include "orvale-ingest/sources/chat_download/unique_ids.hpp"
+#include "orvale-ingest/sources/chat_download/thread_builder.hpp"
 #include "orvale-ingest/text/html.hpp"
-#include "orvale-ingest/text/name_lists.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 #include "orvale-ingest/time/export_time.hpp"
@@ -47,16 +45,6 @@ struct Columns {
 std::string_view cell(const CsvRow& row, std::size_t column) {
   return column < row.size() ? unicode::trim(row[column]) : std::string_view();
 }
-
-struct ThreadState {
-  ChatThread thread;
-  std::unordered_set<std::string> listed;
-  ThreadMessageIds ids;
-
-  void add_participant(std::string_view key) {
-    if (listed.emplace(key).second) thread.participants.emplace_back(key);
-  }
-};
 
 MessageKind attachments_kind(std::string_view attachments) {
   if (any_image_link(split_link_list(attachments, true))) return MessageKind::image;
@@ -95,7 +83,7 @@ ChatResult<bool> looks_like_linkedin_messages(const ChatMembers& members) {
 ChatDownload read_linkedin_rows(const LinkedInMessagesCsv& csv) {
   const Columns columns(csv.header);
   ChatDownload download;
-  std::map<std::string, ThreadState, std::less<>> threads;
+  std::map<std::string, ThreadBuilder, std::less<>> threads;
   for (const CsvRow& row : csv.rows) {
     const std::string_view conversation_id = cell(row, columns.conversation_id);
     const auto sent_at = parse_export_time(cell(row, columns.date));
@@ -119,10 +107,10 @@ ChatDownload read_linkedin_rows(const LinkedInMessagesCsv& csv) {
 
     auto found = threads.find(conversation_id);
     if (found == threads.end()) {
-      found = threads.emplace(std::string(conversation_id), ThreadState{}).first;
+      found = threads.emplace(std::string(conversation_id), ThreadBuilder{}).first;
       found->second.thread.id = std::string(conversation_id);
     }
-    ThreadState& state = found->second;
+    ThreadBuilder& state = found->second;
     state.add_participant(sender);
     for (const std::string& recipient : recipients) state.add_participant(recipient);
     if (state.thread.participants.size() > 2) state.thread.kind = ThreadKind::group;
@@ -145,14 +133,7 @@ ChatDownload read_linkedin_rows(const LinkedInMessagesCsv& csv) {
     if (state.thread.kind == ThreadKind::direct) state.thread.title.reset();
     download.threads.push_back(std::move(state.thread));
   }
-  if (download.threads.size() >= 2) {
-    std::vector<std::string> candidates = download.threads.front().participants;
-    std::vector<std::vector<std::string>> lists;
-    lists.reserve(download.threads.size());
-    for (const ChatThread& thread : download.threads) lists.push_back(thread.participants);
-    names_in_every_list(candidates, lists);
-    if (candidates.size() == 1) download.self_id = std::move(candidates.front());
-  }
+  download.self_id = only_participant_of_every_thread(download.threads);
   return download;
 }
 

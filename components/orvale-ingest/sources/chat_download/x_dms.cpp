@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 
 #include "orvale-ingest/base/stop_program.hpp"
 #include "orvale-ingest/sources/chat_download/json_fields.hpp"
 #include "orvale-ingest/sources/chat_download/media_links.hpp"
 #include "orvale-ingest/sources/chat_download/member_lists.hpp"
-#include "orvale-ingest/sources/chat_download/unique_ids.hpp"
+#include "orvale-ingest/sources/chat_download/thread_builder.hpp"
 #include "orvale-ingest/text/download_members.hpp"
 #include "orvale-ingest/text/html.hpp"
 #include "orvale-ingest/text/pattern.hpp"
@@ -82,16 +81,6 @@ class ShortLinks {
   Pattern pattern_;
 };
 
-struct ThreadState {
-  ChatThread thread;
-  std::unordered_set<std::string> listed;
-  ThreadMessageIds ids;
-
-  void add_participant(std::string_view id) {
-    if (listed.emplace(id).second) thread.participants.emplace_back(id);
-  }
-};
-
 bool is_group_file(std::string_view name) {
   const std::string_view file = member_file_name(name);
   return file.size() > 20 && file.starts_with("direct-messages-group");
@@ -126,7 +115,7 @@ ChatResult<void> read_account(const ChatMembers& members, ChatDownload& download
   return {};
 }
 
-void read_event(const json::JsonValue& event, ThreadState& state, const ShortLinks& short_links) {
+void read_event(const json::JsonValue& event, ThreadBuilder& state, const ShortLinks& short_links) {
   if (const json::JsonValue* join = event.find("participantsJoin")) {
     if (const json::JsonValue* ids = join->find("userIds")) {
       for (const std::string& id : string_elements(*ids)) state.add_participant(id);
@@ -212,7 +201,7 @@ ChatResult<ChatDownload> parse_x_direct_messages(const ChatMembers& members, con
                    [&members](std::size_t a, std::size_t b) { return members.name(a) < members.name(b); });
 
   const ShortLinks short_links(settings.shortener_host);
-  std::map<std::string, ThreadState, std::less<>> threads;
+  std::map<std::string, ThreadBuilder, std::less<>> threads;
   for (const std::size_t file : files) {
     auto parsed = parse_member(members, file);
     if (!parsed) return std::unexpected(parsed.error());
@@ -225,8 +214,8 @@ ChatResult<ChatDownload> parse_x_direct_messages(const ChatMembers& members, con
       if (!id) continue;
       auto found = threads.find(*id);
       if (found == threads.end()) {
-        found = threads.emplace(std::string(*id), ThreadState{}).first;
-        ThreadState& state = found->second;
+        found = threads.emplace(std::string(*id), ThreadBuilder{}).first;
+        ThreadBuilder& state = found->second;
         state.thread.id = std::string(*id);
         state.thread.kind = group ? ThreadKind::group : ThreadKind::direct;
         if (!group) {
