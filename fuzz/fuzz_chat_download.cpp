@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the chat-download container and detection: as a tar, and as one loose
-// member (then as the only member of a folder-like list with a Meta name). A tar either fails with
-// the could-not-open sentence or keeps members inside the input; detection either fails with one of
-// its errors or gives threads that each hold messages in time order with unique ids, and people by
-// count; the first thread then builds, or fails as a build may.
+// member (then as the only member of a folder-like list with a Meta name, and as the files of the
+// LinkedIn, X and Discord readers). A tar either fails with the could-not-open sentence or keeps
+// members inside the input; detection either fails with one of its errors or gives threads that
+// each hold messages in time order with unique ids, and people by count; the first thread then
+// builds, or fails as a build may.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -64,5 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_import(detect_chat_download(ChatMembers::in_memory({{"result.json", std::string(input)}})));
   check_import(detect_chat_download(
       ChatMembers::in_memory({{"messages/inbox/a_1/message_1.json", std::string(input)}, {"chat_history.json", std::string(input)}})));
+  // The same bytes as a LinkedIn messages file, X script files and a Discord channel.
+  check_import(detect_chat_download(ChatMembers::in_memory({{"messages.csv", std::string(input)}})));
+  check_import(detect_chat_download(
+      ChatMembers::in_memory({{"data/direct-messages.js", std::string(input)}, {"data/account.js", std::string(input)}})));
+  check_import(detect_chat_download(
+      ChatMembers::in_memory({{"m/c1/channel.json", std::string(input)}, {"m/c1/messages.json", std::string(input)}})));
   return 0;
 }

@@ -72,6 +72,11 @@ inline std::strong_ordering compare_name_counts(const NameCount& a, const NameCo
 std::strong_ordering compare_paths(std::string_view a, std::string_view b) noexcept;
 std::strong_ordering compare_paths(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Import ids made of a prefix, "-" and a counter, by their counter: the text after the last "-" (the
+// whole id without one) read as an unsigned 64-bit decimal with an optional "+". Ids without such a
+// number come first; equal numbers, and two ids without one, are equal (a stable sort keeps them).
+std::weak_ordering id_number_order(std::string_view a, std::string_view b) noexcept;
+
 // A stable sort by a key that `key(element)` computes once per element (a value with `<`). Only
 // the keys are sorted; the elements then move once each, in place along the cycles of the
 // permutation, so heavy records cost one move and no second buffer.

@@ -1,1 +1,1 @@
-orvale_module(search DEPS base model order)
+orvale_module(search DEPS base model order text)

@@ -31,6 +31,27 @@ TEST(JsonFloat, Forms) {
   for (const auto& c : cases) EXPECT_EQ(float_text(c.value), c.text) << c.value;
 }
 
+// The model's 32-bit fields (voice loudness, pitch and rate, sound confidence) in whole-conversation
+// JSON: whole values below 1e15 as integers, the rest in the shortest form that reads back.
+TEST(JsonFloat, WholeValuesOfTheModelsFloatFields) {
+  const float below_1e15 = std::nextafter(1e15f, 0.0f);
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.5f, "0.5"},
+      {16777216.0f, "16777216"},
+      {below_1e15, "999999919882240"},
+      {-below_1e15, "-999999919882240"},
+      {2e15f, "2e15"},
+      {-1e16f, "-1e16"},
+      {-0.5f, "-0.5"},
+      {std::numeric_limits<float>::denorm_min(), "1e-45"},
+      {std::numeric_limits<float>::max(), "3.4028235e38"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(float_text(c.value), c.text) << c.value;
+}
+
 TEST(JsonFloat, ShortestFormReadsBackToTheSameFloat) {
   // Every 2^20th bit pattern across the finite range: written, read back, compared bitwise.
   for (std::uint64_t bits = 0; bits < 0x7F800000u; bits += 1u << 20) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,3 +122,38 @@ TEST(SpeechRegionOrder, ByStartKeepingEqualStarts) {
 
 }  // namespace
 }  // namespace orvale::ingest
+
+namespace orvale::ingest::order {
+namespace {
+
+TEST(IdNumberOrder, ByTheCounterAfterTheLastDash) {
+  const struct {
+    std::string_view a, b;
+    std::weak_ordering order;
+  } cases[] = {
+      {"import-9", "import-10", std::weak_ordering::less},
+      {"import", "import-9", std::weak_ordering::less},  // no "-": the whole id, not a number
+      {"7", "import-9", std::weak_ordering::less},       // the whole id is the number
+      {"b-2", "a-2", std::weak_ordering::equivalent},
+      {"x-+5", "x-5", std::weak_ordering::equivalent},
+      {"x-007", "x-7", std::weak_ordering::equivalent},
+      {"x-", "y-abc", std::weak_ordering::equivalent},  // neither has a number
+      {"x-18446744073709551615", "x-1", std::weak_ordering::greater},
+      {"x-18446744073709551616", "x-1", std::weak_ordering::less},  // overflow: no number
+      {"x--5", "x-1", std::weak_ordering::greater},  // after the last "-", 5
+      {"x-1 ", "x-0", std::weak_ordering::less},
+      {"x-+", "x-0", std::weak_ordering::less},
+      {"x-1e3", "x-0", std::weak_ordering::less},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(id_number_order(c.a, c.b), c.order) << c.a << " " << c.b;
+    EXPECT_EQ(id_number_order(c.b, c.a), 0 <=> c.order) << c.b << " " << c.a;
+  }
+
+  std::vector<std::string> ids{"imp-10", "imp-9", "zzz", "imp-x", "imp-2", "other-9"};
+  std::stable_sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return id_number_order(a, b) < 0; });
+  EXPECT_EQ(ids, (std::vector<std::string>{"zzz", "imp-x", "imp-2", "imp-9", "other-9", "imp-10"}));
+}
+
+}  // namespace
+}  // namespace orvale::ingest::order

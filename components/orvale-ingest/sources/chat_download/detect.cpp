@@ -5,10 +5,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "orvale-ingest/sources/chat_download/discord.hpp"
 #include "orvale-ingest/sources/chat_download/download_order.hpp"
 #include "orvale-ingest/sources/chat_download/meta.hpp"
 #include "orvale-ingest/sources/chat_download/snapchat.hpp"
 #include "orvale-ingest/sources/chat_download/telegram.hpp"
+#include "orvale-ingest/sources/chat_download/x_dms.hpp"
 #include "orvale-ingest/text/download_members.hpp"
 #include "orvale-ingest/text/pattern.hpp"
 
@@ -33,25 +35,6 @@ bool looks_like_slack(const ChatMembers& members) {
   for (std::size_t i = 0; i < members.size(); ++i) {
     const std::string& name = members.name(i);
     if (name.find('/') != std::string::npos && is_slack_day_file_name(member_file_name(name))) return true;
-  }
-  return false;
-}
-
-bool looks_like_x(const ChatMembers& members) {
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (is_x_dm_file(members.name(i))) return true;
-  }
-  return false;
-}
-
-// A "channel.json" in a folder whose name begins with "c".
-bool looks_like_discord(const ChatMembers& members) {
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    const std::string_view name = members.name(i);
-    if (member_file_name(name) != "channel.json") continue;
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string_view::npos) continue;
-    if (member_file_name(name.substr(0, slash)).starts_with('c')) return true;
   }
   return false;
 }
@@ -140,7 +123,7 @@ ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const C
     }
   }
   // 4. X direct messages.
-  if (readers.x && looks_like_x(members)) return finish_read(ChatApp::x, readers.x(members));
+  if (readers.x && looks_like_x_direct_messages(members)) return finish_read(ChatApp::x, readers.x(members));
   // 5. LinkedIn, when its reader finds its messages file.
   if (readers.linkedin) {
     auto read = readers.linkedin(members);
@@ -148,7 +131,7 @@ ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const C
     if (*read) return finish_read(ChatApp::linkedin, std::move(**read));
   }
   // 6. Discord channels.
-  if (readers.discord && looks_like_discord(members)) return finish_read(ChatApp::discord, readers.discord(members));
+  if (readers.discord && looks_like_discord_package(members)) return finish_read(ChatApp::discord, readers.discord(members));
   // 7. Messenger or Instagram.
   {
     auto read = read_meta_export(members);

@@ -8,11 +8,12 @@
 
 #include "orvale-ingest/sources/chat_download/members.hpp"
 #include "orvale-ingest/sources/chat_download/records.hpp"
+#include "orvale-ingest/sources/chat_download/service_readers.hpp"
 
 namespace orvale::ingest {
 
-// The readers of the services recognised before Messenger, Instagram, Snapchat and Telegram, as
-// the import connects them. A reader left empty is not tried (its step falls through). Readers of
+// The readers of the services recognised before Messenger, Instagram, Snapchat and Telegram
+// (`service_readers()` by default). A reader left empty is not tried (its step falls through). Readers of
 // one member get that member's bytes; "optional" readers answer nothing when the input is not
 // their service's export.
 struct ChatDownloadReaders {
@@ -36,7 +37,7 @@ bool is_teams_messages_member(std::string_view name) noexcept;
 
 // Runs the first service test that applies and finishes its reader's result; the could-not-read
 // rejection when none does.
-ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const ChatDownloadReaders& readers = {});
+ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const ChatDownloadReaders& readers = service_readers());
 
 // Drops empty threads, sorts each thread's messages and the threads, completes participants and
 // counts the people. Fails with `EmptyConversation` when no thread has a message.

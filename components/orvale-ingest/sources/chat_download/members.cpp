@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "orvale-ingest/text/ascii.hpp"
-#include "orvale-ingest/text/download_members.hpp"
+#include "orvale-ingest/sources/chat_download/x_dms.hpp"
 #include "orvale-ingest/zip/zip_archive.hpp"
 
 namespace orvale::ingest {
@@ -161,7 +161,7 @@ bool is_chat_download_member(std::string_view name) {
   };
   if (ends_with_folded(".json") || ends_with_folded(".xml")) return true;
   const std::string_view file = member_file_name(name);
-  return file == "account.js" || is_x_dm_file(name) || equals_ignoring_ascii_case(file, "messages.csv");
+  return is_x_export_member(name) || equals_ignoring_ascii_case(file, "messages.csv");
 }
 
 std::optional<std::size_t> find_member_by_file_name(const ChatMembers& members, std::string_view file_name) {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "orvale-ingest/sources/chat_download/json_fields.hpp"
+#include "orvale-ingest/sources/chat_download/thread_builder.hpp"
 #include "orvale-ingest/sources/chat_download/thread_names.hpp"
 #include "orvale-ingest/sources/chat_download/unique_ids.hpp"
 #include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/file_kind.hpp"
 #include "orvale-ingest/text/latin1_repair.hpp"
-#include "orvale-ingest/text/name_lists.hpp"
 #include "orvale-ingest/text/normalize.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 
@@ -222,14 +222,7 @@ ChatResult<std::optional<ChatDownload>> read_meta_export(const ChatMembers& memb
   ChatDownload download;
   download.threads.reserve(threads.size());
   for (auto& [id, t] : threads) download.threads.push_back(std::move(t.thread));
-  if (download.threads.size() >= 2) {
-    std::vector<std::string> candidates = download.threads.front().participants;
-    std::vector<std::vector<std::string>> lists;
-    lists.reserve(download.threads.size());
-    for (const ChatThread& t : download.threads) lists.push_back(t.participants);
-    names_in_every_list(candidates, lists);
-    if (candidates.size() == 1) download.self_id = std::move(candidates.front());
-  }
+  download.self_id = only_participant_of_every_thread(download.threads);
   download.names = collect_thread_names(
       download.threads, [](const ChatThread& t) -> const std::vector<std::string>& { return t.participants; },
       [](const ChatThread& t) {

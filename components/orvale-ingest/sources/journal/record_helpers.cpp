@@ -26,6 +26,13 @@ std::string extension_lower(std::string_view name) {
   return lower_ascii(last.substr(dot + 1));
 }
 
+std::string label_value_line(std::string_view label, std::string_view value) {
+  std::string line;
+  line.reserve(label.size() + 2 + value.size());
+  line.append(label).append(": ").append(value);
+  return line;
+}
+
 }  // namespace
 
 std::vector<std::string> lower_ascii_all(const std::vector<std::string>& texts) {
@@ -35,13 +42,20 @@ std::vector<std::string> lower_ascii_all(const std::vector<std::string>& texts) 
   return out;
 }
 
+std::vector<std::string> label_value_lines(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<std::string> lines;
+  lines.reserve(pairs.size());
+  for (const auto& [label, value] : pairs) lines.push_back(label_value_line(label, value));
+  return lines;
+}
+
 std::vector<std::string> csv_labelled_lines(const std::vector<std::string>& headers,
                                             const std::vector<std::pair<std::size_t, std::string>>& values) {
   std::vector<std::string> lines;
   lines.reserve(values.size());
   for (const auto& [column, value] : values) {
     const std::string_view header = column < headers.size() ? unicode::trim(headers[column]) : std::string_view();
-    lines.push_back(std::string(header) + ": " + value);
+    lines.push_back(label_value_line(header, value));
   }
   return lines;
 }

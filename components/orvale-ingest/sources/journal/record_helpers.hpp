@@ -16,6 +16,9 @@ namespace orvale::ingest {
 // Each text with its ASCII letters lowered.
 std::vector<std::string> lower_ascii_all(const std::vector<std::string>& texts);
 
+// One line per pair: the label, ": " and the value.
+std::vector<std::string> label_value_lines(const std::vector<std::pair<std::string, std::string>>& pairs);
+
 // One "Header: value" line per (column, value) pair, in order; the header cell is trimmed.
 std::vector<std::string> csv_labelled_lines(const std::vector<std::string>& headers,
                                             const std::vector<std::pair<std::size_t, std::string>>& values);

@@ -152,6 +152,9 @@ const std::vector<GoldenCase> kCases{
     {"instagram/group-classic", read_chat_download},
     {"telegram/account", read_chat_download},
     {"snapchat/basic", read_chat_download},
+    {"linkedin/two-people", read_chat_download},
+    {"x/one-to-one", read_chat_download},
+    {"discord/direct", read_chat_download},
     {"email/mbox-thread", read_email},
 };
 

@@ -18,6 +18,11 @@ TEST(RecordHelpers, CsvLabelledLines) {
   EXPECT_TRUE(csv_labelled_lines(headers, {}).empty());
 }
 
+TEST(RecordHelpers, LabelValueLines) {
+  EXPECT_EQ(label_value_lines({{"Mood", "good"}, {"", ""}, {" Note ", "a: b"}}), (Texts{"Mood: good", ": ", " Note : a: b"}));
+  EXPECT_TRUE(label_value_lines({}).empty());
+}
+
 TEST(RecordHelpers, FrontMatterFields) {
   using Fields = std::map<std::string, std::string>;
   EXPECT_EQ(front_matter_fields({"Title: One: Two", "title: Three"}), (Fields{{"title", "Three"}}));
