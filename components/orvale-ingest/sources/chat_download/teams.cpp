@@ -207,6 +207,18 @@ void read_conversation(const json::JsonValue& conversation, ChatDownload& downlo
 
 }  // namespace
 
+std::string remove_teams_quotes(std::string_view content) {
+  std::string body(content);
+  remove_quotes(body);
+  return body;
+}
+
+std::string mark_teams_mentions(std::string_view content) {
+  std::string body(content);
+  mark_mentions(body);
+  return body;
+}
+
 std::string clean_teams_content(std::string_view content) {
   std::string body(content);
   remove_quotes(body);

@@ -13,6 +13,9 @@ namespace orvale::ingest {
 // text (or, without any "<" left, only its character references decoded), normalised and trimmed.
 // Linear in the body's length, whatever tags are left open.
 std::string clean_teams_content(std::string_view content);
+// Its first two steps alone: quotes and markers removed; mentions marked.
+std::string remove_teams_quotes(std::string_view content);
+std::string mark_teams_mentions(std::string_view content);
 
 // The conversations of the export, the user's own id and the names the file gives; nothing when
 // the bytes are no Teams export (no JSON, or no "conversations" array).
