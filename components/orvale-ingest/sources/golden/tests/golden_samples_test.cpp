@@ -152,6 +152,8 @@ const std::vector<GoldenCase> kCases{
     {"instagram/group-classic", read_chat_download},
     {"telegram/account", read_chat_download},
     {"snapchat/basic", read_chat_download},
+    {"slack/workspace-dm", read_chat_download},
+    {"teams/direct-bom", read_chat_download},
     {"email/mbox-thread", read_email},
 };
 
