@@ -246,7 +246,6 @@ class SlackReader {
     }  // the bytes are released before reading
     const auto* array = day.as_array();
     if (!array) return {};
-    state.thread.messages.reserve(state.thread.messages.size() + array->size());
     for (const auto& element : *array) read_message(element, state);
     return {};
   }
