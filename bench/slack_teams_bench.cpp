@@ -2,7 +2,6 @@
 // (an unpacked folder), and a Teams "messages.json" whose one busy thread holds 100,000 messages
 // without ids (each needs the next free "m.N"). Each import is timed whole (listing, detection,
 // reading, finishing), with the peak resident memory it adds beside it.
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -14,38 +13,18 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "chat_download_support.hpp"
 #include "orvale-ingest/sources/chat_download/chat_download.hpp"
-#include "peak_memory.hpp"
 
 namespace {
 
 using namespace orvale::ingest;
 namespace fs = std::filesystem;
 
-const char* const kWords[] = {"hello", "are", "you", "coming", "tonight", "ok", "see", "you", "there", "love", "it",
-                              "what", "time", "tomorrow", "\\u00e9t\\u00e9", "&amp;", "deploy", "review"};
-
-std::string words(std::mt19937_64& rng) {
-  std::string text;
-  const std::size_t n = 3 + rng() % 12;
-  for (std::size_t w = 0; w < n; ++w) {
-    if (w) text += ' ';
-    text += kWords[rng() % std::size(kWords)];
-  }
-  return text;
-}
-
-fs::path scratch(const char* name) {
-  return fs::temp_directory_path() / fmt::format("orvale-chatdl-bench-{}-{}", name, ::getpid());
-}
-
-std::size_t folder_bytes(const fs::path& root) {
-  std::size_t total = 0;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_regular_file()) total += e.file_size();
-  }
-  return total;
-}
+using orvale::bench::folder_bytes;
+using orvale::bench::message_words;
+using orvale::bench::run_import;
+using orvale::bench::scratch;
 
 constexpr int kSlackChannels = 100;
 constexpr int kSlackDays = 20;
@@ -83,7 +62,7 @@ fs::path make_slack() {
       for (int i = 0; i < kSlackMessagesPerDay; ++i) {
         ts += 1 + static_cast<std::int64_t>(rng() % 30);
         const auto user = fmt::format("U{:08}", rng() % kSlackUsers);
-        std::string text = words(rng);
+        std::string text = message_words(rng);
         if (rng() % 8 == 0) text = fmt::format("<@U{:08}> {}", rng() % kSlackUsers, text);
         if (rng() % 20 == 0) text += " <https://example.org/page|the page>";
         if (rng() % 50 == 0) text += " <!here>";
@@ -119,9 +98,9 @@ fs::path make_teams() {
     at += 1 + static_cast<std::int64_t>(rng() % 60);
     const int who = static_cast<int>(rng() % 3);
     const char* from = who == 0 ? "8:live:me" : who == 1 ? "8:live:a" : "8:live:b";
-    std::string content = words(rng);
+    std::string content = message_words(rng);
     if (rng() % 6 == 0) content = R"(<at id=\"0\">Ann</at> )" + content;
-    if (rng() % 10 == 0) content = R"(<quote author=\"a\">)" + words(rng) + "</quote>" + content;
+    if (rng() % 10 == 0) content = R"(<quote author=\"a\">)" + message_words(rng) + "</quote>" + content;
     if (rng() % 8 == 0) content = "<p>" + content + "</p>";
     const std::time_t seconds = at;
     std::tm tm{};
@@ -136,34 +115,13 @@ fs::path make_teams() {
     put(fmt::format(R"(,{{"id":"8:live:friend{}","displayName":"Friend {}","MessageList":[)", c, c));
     for (int i = 0; i < 50; ++i) {
       put(fmt::format(R"({}{{"id":"{}","originalarrivaltime":"2023-05-06T07:08:{:02}Z","messagetype":"Text","content":"{}","from":"8:live:friend{}"}})",
-                      i ? "," : "", i, i, words(rng), c));
+                      i ? "," : "", i, i, message_words(rng), c));
     }
     put("]}");
   }
   put("]}");
   std::fclose(out);
   return root;
-}
-
-template <class Import> void run_import(benchmark::State& state, const fs::path& root, std::size_t bytes, Import&& import) {
-  double peak_mib = 0;
-  std::size_t messages = 0;
-  for (auto _ : state) {
-    orvale::bench::PeakGrowth growth;
-    auto imported = import();
-    peak_mib = std::max(peak_mib, growth.bytes() / (1024.0 * 1024.0));
-    if (!imported) {
-      state.SkipWithError(display_error_text(imported.error()).c_str());
-      break;
-    }
-    messages = 0;
-    for (const auto& t : imported->threads) messages += t.messages.size();
-    benchmark::DoNotOptimize(imported);
-  }
-  fs::remove_all(root);
-  state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
-  state.counters["messages"] = static_cast<double>(messages);
-  state.counters["peak_MiB"] = peak_mib;
 }
 
 void BM_SlackExport500kMessages2000DayFiles(benchmark::State& state) {

@@ -30,27 +30,16 @@ using tag_scan::skip_spaces;
 // ---- Pass 1: head, style and script elements ----
 
 void remove_hidden_elements(std::string& buffer) {
-  const std::string_view s = buffer;
   std::array<ClosingTag, 3> kinds{ClosingTag("head"), ClosingTag("style"), ClosingTag("script")};
-  Compactor out(buffer);
-  std::size_t i = 0;
-  while ((i = s.find('<', i)) != npos) {
-    std::optional<std::size_t> element_end;
+  tag_scan::replace_tag_matches(buffer, "", [&kinds](std::string_view s, std::size_t i) {
     for (ClosingTag& kind : kinds) {
       if (!may_start(s, i + 1, kind.name()[0])) continue;
       const std::size_t after_name = match_name(s, i + 1, kind.name());
       if (after_name == npos || !tag_scan::word_ends_at(s, after_name)) continue;
-      element_end = kind.end_after(s, after_name);
-      if (element_end) break;
+      if (const auto end = kind.end_after(s, after_name)) return *end;
     }
-    if (!element_end) {
-      ++i;
-      continue;
-    }
-    out.replace(i, *element_end);
-    i = *element_end;
-  }
-  out.finish();
+    return npos;
+  });
 }
 
 // ---- Pass 2: line breaks ----
@@ -80,19 +69,8 @@ std::size_t match_line_break(std::string_view s, std::size_t i) noexcept {
 }
 
 void mark_line_breaks(std::string& buffer) {
-  const std::string_view s = buffer;
-  Compactor out(buffer);
-  std::size_t i = 0;
-  while ((i = s.find('<', i)) != npos) {
-    const std::size_t end = match_line_break(s, i);
-    if (end == npos) {
-      ++i;
-      continue;
-    }
-    out.replace(i, end, "\n\n");  // the shortest tag, "<br>", has four bytes
-    i = end;
-  }
-  out.finish();
+  // The shortest tag, "<br>", has four bytes.
+  tag_scan::replace_tag_matches(buffer, "\n\n", match_line_break);
 }
 
 // ---- Pass 3: every other tag ----

@@ -61,4 +61,22 @@ class Compactor {
   std::size_t read_ = 0;
 };
 
+// Replaces, left to right, every match that begins at a "<": `match_end(text, i)` gives the end of
+// the match at `i`, or npos for none; `replacement` is no longer than any match.
+template <class MatchEnd> void replace_tag_matches(std::string& buffer, std::string_view replacement, MatchEnd&& match_end) {
+  const std::string_view s = buffer;  // stays valid: the buffer is rewritten only behind the read position
+  Compactor out(buffer);
+  std::size_t i = 0;
+  while ((i = s.find('<', i)) != npos) {
+    const std::size_t end = match_end(s, i);
+    if (end == npos) {
+      ++i;
+      continue;
+    }
+    out.replace(i, end, replacement);
+    i = end;
+  }
+  out.finish();
+}
+
 }  // namespace orvale::ingest::tag_scan

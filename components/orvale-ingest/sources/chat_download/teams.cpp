@@ -22,7 +22,6 @@ namespace orvale::ingest {
 namespace {
 
 using tag_scan::ClosingTag;
-using tag_scan::Compactor;
 using tag_scan::match_name;
 using tag_scan::may_start;
 using tag_scan::npos;
@@ -52,54 +51,33 @@ std::size_t match_open_tag(std::string_view s, std::size_t i, std::string_view n
 }
 
 void remove_quotes(std::string& buffer) {
-  const std::string_view s = buffer;
   std::array<ClosingTag, 2> quotes{ClosingTag("quote"), ClosingTag("legacyquote")};
   NextTagEnd tag_end;
-  Compactor out(buffer);
-  std::size_t i = 0;
-  while ((i = s.find('<', i)) != npos) {
-    std::optional<std::size_t> end;
+  tag_scan::replace_tag_matches(buffer, "", [&](std::string_view s, std::size_t i) {
     for (ClosingTag& quote : quotes) {
       const std::size_t after = match_open_tag(s, i, quote.name());
-      if (after != npos) end = quote.end_after(s, after);
-      if (end) break;
+      if (after == npos) continue;
+      if (const auto end = quote.end_after(s, after)) return *end;
     }
-    if (const std::size_t after = end ? npos : match_open_tag(s, i, "e_m"); after != npos) {
-      if (const std::size_t close = tag_end.after(s, after); close != npos) {
-        end = close + 1;
-        // An optional "</e_m>" right after.
-        if (s.substr(*end, 2) == "</") {
-          const std::size_t name_end = match_name(s, *end + 2, "e_m");
-          if (name_end != npos && name_end < s.size() && s[name_end] == '>') end = name_end + 1;
-        }
-      }
+    const std::size_t after = match_open_tag(s, i, "e_m");
+    const std::size_t close = after == npos ? npos : tag_end.after(s, after);
+    if (close == npos) return npos;
+    // An optional "</e_m>" right after.
+    if (s.substr(close + 1, 2) == "</") {
+      const std::size_t name_end = match_name(s, close + 3, "e_m");
+      if (name_end != npos && name_end < s.size() && s[name_end] == '>') return name_end + 1;
     }
-    if (!end) {
-      ++i;
-      continue;
-    }
-    out.replace(i, *end);
-    i = *end;
-  }
-  out.finish();
+    return close + 1;
+  });
 }
 
 void mark_mentions(std::string& buffer) {
-  const std::string_view s = buffer;
   NextTagEnd tag_end;
-  Compactor out(buffer);
-  std::size_t i = 0;
-  while ((i = s.find('<', i)) != npos) {
+  tag_scan::replace_tag_matches(buffer, "@", [&tag_end](std::string_view s, std::size_t i) {
     const std::size_t after = match_open_tag(s, i, "at");
     const std::size_t close = after == npos ? npos : tag_end.after(s, after);
-    if (close == npos) {
-      ++i;
-      continue;
-    }
-    out.replace(i, close + 1, "@");
-    i = close + 1;
-  }
-  out.finish();
+    return close == npos ? npos : close + 1;
+  });
 }
 
 struct MessageType {
