@@ -206,6 +206,13 @@ TEST(TeamsDetection, FallsThroughWhenNotTeams) {
     ASSERT_TRUE(imported);
     EXPECT_EQ(imported->app, ChatApp::telegram);
   }
+  {
+    // Slack's day files are looked for first.
+    auto imported = detect_chat_download(ChatMembers::in_memory(
+        {{"messages.json", teams}, {"general/2021-01-01.json", R"([{"user":"U1","ts":"5.0","text":"hi"}])"}}));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->app, ChatApp::slack);
+  }
   // A Teams export without a message is refused by the finishing step, not passed on.
   EXPECT_EQ(test::error_text(detect_chat_download(ChatMembers::in_memory({{"messages.json", export_of("")}}))),
             "the conversation has no messages");
