@@ -140,4 +140,20 @@ void BM_TeamsThread100kMessagesWithoutIds(benchmark::State& state) {
 }
 BENCHMARK(BM_TeamsThread100kMessagesWithoutIds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A hostile 2 MB body: quotes, markers and mentions that are never closed, which a backtracking
+// engine would rescan from every "<".
+void BM_TeamsBodyWithUnclosedTags(benchmark::State& state) {
+  std::string body;
+  while (body.size() < 2'000'000) body += "<quote x <legacyquote y <e_m z <at w ";
+  std::size_t length = 0;
+  for (auto _ : state) {
+    orvale::bench::PeakGrowth growth;
+    length = clean_teams_content(body).size();
+    state.counters["peak_MiB"] = growth.bytes() / (1024.0 * 1024.0);
+  }
+  state.counters["input_MB"] = static_cast<double>(body.size()) / 1e6;
+  state.counters["output_MB"] = static_cast<double>(length) / 1e6;
+}
+BENCHMARK(BM_TeamsBodyWithUnclosedTags)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
