@@ -1,7 +1,6 @@
 // Chat downloads at real sizes: 300 MB of Messenger message files in an unpacked folder, and a
 // 300 MB Telegram "result.json" chosen as a loose file. Each import is timed whole (listing,
 // detection, reading, finishing), with the peak resident memory it adds beside it.
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "chat_download_support.hpp"
 #include "orvale-ingest/sources/chat_download/chat_download.hpp"
 
 namespace {
@@ -21,32 +21,10 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kTargetBytes = 300'000'000;
 
-long status_kb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
-  }
-  return 0;
-}
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-const char* const kWords[] = {"hello", "are", "you", "coming", "tonight", "ok", "see", "you", "there", "love", "it",
-                              "what", "time", "tomorrow", "\\u00c3\\u00a9t\\u00c3\\u00a9", "\\u00f0\\u009f\\u0098\\u0080"};
-
-std::string words(std::mt19937_64& rng) {
-  std::string text;
-  const std::size_t n = 3 + rng() % 12;
-  for (std::size_t w = 0; w < n; ++w) {
-    if (w) text += ' ';
-    text += kWords[rng() % std::size(kWords)];
-  }
-  return text;
-}
-
-fs::path scratch(const char* name) {
-  return fs::temp_directory_path() / fmt::format("orvale-chatdl-bench-{}-{}", name, ::getpid());
-}
+using orvale::bench::folder_bytes;
+using orvale::bench::message_words;
+using orvale::bench::run_import;
+using orvale::bench::scratch;
 
 // Two hundred conversations of message files of about 1.5 MB each, the way Messenger writes them.
 fs::path make_messenger(std::size_t target) {
@@ -64,7 +42,7 @@ fs::path make_messenger(std::size_t target) {
         if (i) text += ',';
         const bool mine = rng() % 2;
         text += fmt::format(R"({{"sender_name":"{}","timestamp_ms":{},"content":"{}")",
-                            mine ? "Me Myself" : fmt::format("Friend {}", thread), ms, words(rng));
+                            mine ? "Me Myself" : fmt::format("Friend {}", thread), ms, message_words(rng));
         if (rng() % 40 == 0) text += R"(,"photos":[{"uri":"messages/photos/1.jpg","creation_timestamp":1600000000}])";
         if (rng() % 200 == 0) text += R"(,"is_unsent":true)";
         text += R"(,"is_geoblocked_for_viewer":false})";
@@ -102,9 +80,9 @@ fs::path make_telegram(std::size_t target) {
           R"({{"id":{},"type":"message","date":"2020-01-01T00:00:00","date_unixtime":"{}","from":"{}","from_id":"user{}",)",
           i + 1, at, mine ? "Me" : "Friend", mine ? 1 : 1000 + chat);
       if (rng() % 10 == 0) {
-        m += fmt::format(R"("text":["{} ",{{"type":"link","text":"https://example.org/{}"}}],)", words(rng), i);
+        m += fmt::format(R"("text":["{} ",{{"type":"link","text":"https://example.org/{}"}}],)", message_words(rng), i);
       } else {
-        m += fmt::format(R"("text":"{}",)", words(rng));
+        m += fmt::format(R"("text":"{}",)", message_words(rng));
       }
       if (rng() % 30 == 0) m += R"("photo":"photos/p.jpg","width":800,"height":600,)";
       m += fmt::format(R"("text_entities":[{{"type":"plain","text":"x"}}]}})");
@@ -116,37 +94,6 @@ fs::path make_telegram(std::size_t target) {
   put("]}}");
   std::fclose(out);
   return root;
-}
-
-template <class Import> void run_import(benchmark::State& state, const fs::path& root, std::size_t bytes, Import&& import) {
-  double peak_mb = 0;
-  std::size_t messages = 0;
-  for (auto _ : state) {
-    const long before = status_kb("VmRSS");
-    reset_peak();
-    auto imported = import();
-    const long peak = status_kb("VmHWM");
-    if (!imported) {
-      state.SkipWithError(display_error_text(imported.error()).c_str());
-      break;
-    }
-    messages = 0;
-    for (const auto& t : imported->threads) messages += t.messages.size();
-    peak_mb = std::max(peak_mb, static_cast<double>(peak - before) / 1024.0);
-    benchmark::DoNotOptimize(imported);
-  }
-  fs::remove_all(root);
-  state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
-  state.counters["messages"] = static_cast<double>(messages);
-  state.counters["peak_MiB"] = peak_mb;
-}
-
-std::size_t folder_bytes(const fs::path& root) {
-  std::size_t total = 0;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_regular_file()) total += e.file_size();
-  }
-  return total;
 }
 
 void BM_MessengerFolder300MB(benchmark::State& state) {

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the chat-download container and detection: as a tar, and as one loose
-// member (then as the only member of a folder-like list with a Meta name, and as the files of the
-// LinkedIn, X and Discord readers). A tar either fails with the could-not-open sentence or keeps
-// members inside the input; detection either fails with one of its errors or gives threads that
-// each hold messages in time order with unique ids, and people by count; the first thread then
-// builds, or fails as a build may.
+// member (then as the only member of a folder-like list with a Meta name, as a Slack export's user
+// list and day file, and as the files of the LinkedIn, X and Discord readers), and to the Teams body
+// clean-up. A tar either fails with the could-not-open sentence or keeps members inside the input;
+// detection either fails with one of its errors or gives threads that each hold messages in time
+// order with unique ids, and people by count; the first thread then builds, or fails as a build may.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -71,5 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ChatMembers::in_memory({{"data/direct-messages.js", std::string(input)}, {"data/account.js", std::string(input)}})));
   check_import(detect_chat_download(
       ChatMembers::in_memory({{"m/c1/channel.json", std::string(input)}, {"m/c1/messages.json", std::string(input)}})));
+  check_import(detect_chat_download(
+      ChatMembers::in_memory({{"users.json", std::string(input)}, {"general/2021-01-01.json", std::string(input)}})));
+  if (utf8::is_valid(input)) check(utf8::is_valid(clean_teams_content(input)));
   return 0;
 }

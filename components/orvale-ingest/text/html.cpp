@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "orvale-ingest/text/ascii.hpp"
-#include "orvale-ingest/text/unicode_properties.hpp"
+#include "orvale-ingest/text/tag_scan.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 // The passes are the patterns
@@ -19,142 +19,27 @@
 namespace orvale::ingest {
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
-
-// Unicode \s: White_Space and U+180E, which the horizontal-space class still holds.
-bool is_space(char32_t c) noexcept { return c == 0x180E || unicode::is_white_space(c); }
-
-// Unicode \w: letters, numbers and "_".
-bool is_word(char32_t c) noexcept { return c == U'_' || unicode::is_letter(c) || unicode::is_number(c); }
-
-// Matches one lower-case ASCII letter of a tag name at `i` under Unicode case folding, where "s"
-// also matches U+017F LONG S and "k" U+212A KELVIN SIGN. Gives the byte after it, or npos.
-std::size_t match_letter(std::string_view s, std::size_t i, char letter) noexcept {
-  if (i >= s.size()) return npos;
-  const char c = s[i];
-  if (ascii_lower(c) == letter) return i + 1;
-  if (letter == 's' && s.substr(i, 2) == "\xC5\xBF") return i + 2;
-  if (letter == 'k' && s.substr(i, 3) == "\xE2\x84\xAA") return i + 3;
-  return npos;
-}
-
-// Matches `name` (lower-case ASCII) at `i` without regard to case; the byte after it, or npos.
-std::size_t match_name(std::string_view s, std::size_t i, std::string_view name) noexcept {
-  for (const char letter : name) {
-    i = match_letter(s, i, letter);
-    if (i == npos) return npos;
-  }
-  return i;
-}
-
-std::size_t skip_spaces(std::string_view s, std::size_t i) noexcept {
-  while (i < s.size()) {
-    const auto cp = utf8::decode_at(s, i);
-    if (!is_space(cp.value)) break;
-    i += cp.length;
-  }
-  return i;
-}
-
-// `\s*>` at `i`: the byte after the ">", or npos.
-std::size_t match_tag_end(std::string_view s, std::size_t i) noexcept {
-  i = skip_spaces(s, i);
-  return i < s.size() && s[i] == '>' ? i + 1 : npos;
-}
-
-// Whether the byte at `i` can begin a match of `letter` (its two ASCII cases, or the lead byte of
-// the one other character that folds to it): a cheap test before the full comparison.
-bool may_start(std::string_view s, std::size_t i, char letter) noexcept {
-  if (i >= s.size()) return false;
-  const char c = static_cast<char>(s[i] | 0x20);
-  return c == letter || (letter == 's' && s[i] == '\xC5') || (letter == 'k' && s[i] == '\xE2');
-}
-
-// Every pass replaces what it matches by something no longer (a tag by "\n\n" or nothing, a
-// reference by at most four bytes), so each rewrites its buffer in place, left to right: the write
-// position never passes the read position, and nothing ahead of the read position changes.
-class Compactor {
- public:
-  explicit Compactor(std::string& buffer) noexcept : buffer_(buffer) {}
-
-  // Replaces [begin, end) by `replacement`, which is not longer.
-  void replace(std::size_t begin, std::size_t end, std::string_view replacement = {}) noexcept {
-    keep_until(begin);
-    if (!replacement.empty()) std::memcpy(buffer_.data() + write_, replacement.data(), replacement.size());
-    write_ += replacement.size();
-    read_ = end;
-  }
-
-  void finish() noexcept {
-    keep_until(buffer_.size());
-    buffer_.resize(write_);
-  }
-
- private:
-  void keep_until(std::size_t i) noexcept {
-    if (write_ != read_) std::memmove(buffer_.data() + write_, buffer_.data() + read_, i - read_);
-    write_ += i - read_;
-    read_ = i;
-  }
-
-  std::string& buffer_;
-  std::size_t write_ = 0;
-  std::size_t read_ = 0;
-};
+using tag_scan::ClosingTag;
+using tag_scan::Compactor;
+using tag_scan::match_name;
+using tag_scan::match_tag_end;
+using tag_scan::may_start;
+using tag_scan::npos;
+using tag_scan::skip_spaces;
 
 // ---- Pass 1: head, style and script elements ----
 
-struct Hidden {
-  std::string_view name;
-  // The first closing tag found at or after `searched_from`: [close_begin, close_end), or none.
-  std::size_t searched_from = npos;
-  std::size_t close_begin = npos;
-  std::size_t close_end = npos;
-
-  // The first `</name\s*>` that starts at or after `from`. Callers ask with growing `from`, so one
-  // remembered answer serves every later question until `from` passes it: linear overall.
-  std::optional<std::size_t> close_after(std::string_view s, std::size_t from) {
-    if (searched_from == npos || from < searched_from || (close_begin != npos && close_begin < from)) {
-      searched_from = from;
-      close_begin = close_end = npos;
-      for (std::size_t k = s.find("</", from); k != npos; k = s.find("</", k + 1)) {
-        const std::size_t after_name = match_name(s, k + 2, name);
-        if (after_name == npos) continue;
-        const std::size_t end = match_tag_end(s, after_name);
-        if (end == npos) continue;
-        close_begin = k;
-        close_end = end;
-        break;
-      }
-    }
-    if (close_begin == npos) return std::nullopt;
-    return close_end;
-  }
-};
-
 void remove_hidden_elements(std::string& buffer) {
-  const std::string_view s = buffer;
-  std::array<Hidden, 3> kinds{Hidden{"head"}, Hidden{"style"}, Hidden{"script"}};
-  Compactor out(buffer);
-  std::size_t i = 0;
-  while ((i = s.find('<', i)) != npos) {
-    std::optional<std::size_t> element_end;
-    for (Hidden& kind : kinds) {
-      if (!may_start(s, i + 1, kind.name[0])) continue;
-      const std::size_t after_name = match_name(s, i + 1, kind.name);
-      if (after_name == npos) continue;
-      if (after_name < s.size() && is_word(utf8::decode_at(s, after_name).value)) continue;  // \b
-      element_end = kind.close_after(s, after_name);
-      if (element_end) break;
+  std::array<ClosingTag, 3> kinds{ClosingTag("head"), ClosingTag("style"), ClosingTag("script")};
+  tag_scan::replace_tag_matches(buffer, "", [&kinds](std::string_view s, std::size_t i) {
+    for (ClosingTag& kind : kinds) {
+      if (!may_start(s, i + 1, kind.name()[0])) continue;
+      const std::size_t after_name = match_name(s, i + 1, kind.name());
+      if (after_name == npos || !tag_scan::word_ends_at(s, after_name)) continue;
+      if (const auto end = kind.end_after(s, after_name)) return *end;
     }
-    if (!element_end) {
-      ++i;
-      continue;
-    }
-    out.replace(i, *element_end);
-    i = *element_end;
-  }
-  out.finish();
+    return npos;
+  });
 }
 
 // ---- Pass 2: line breaks ----
@@ -184,19 +69,8 @@ std::size_t match_line_break(std::string_view s, std::size_t i) noexcept {
 }
 
 void mark_line_breaks(std::string& buffer) {
-  const std::string_view s = buffer;
-  Compactor out(buffer);
-  std::size_t i = 0;
-  while ((i = s.find('<', i)) != npos) {
-    const std::size_t end = match_line_break(s, i);
-    if (end == npos) {
-      ++i;
-      continue;
-    }
-    out.replace(i, end, "\n\n");  // the shortest tag, "<br>", has four bytes
-    i = end;
-  }
-  out.finish();
+  // The shortest tag, "<br>", has four bytes.
+  tag_scan::replace_tag_matches(buffer, "\n\n", match_line_break);
 }
 
 // ---- Pass 3: every other tag ----

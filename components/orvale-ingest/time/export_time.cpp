@@ -137,6 +137,8 @@ std::optional<UtcSecond> parse_export_time(std::string_view text) {
   return parse_plain_utc(text);
 }
 
+std::optional<UtcSecond> parse_rfc3339_time(std::string_view text) { return parse_with_offset(unicode::trim(text)); }
+
 std::string format_utc_seconds(UtcSecond at) {
   if (at < kEarliestTimestamp || at > kLatestTimestamp) return "0000-01-01T00:00:00Z";
   const CivilTime t = civil_from_seconds(at);

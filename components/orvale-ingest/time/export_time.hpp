@@ -21,6 +21,10 @@ inline constexpr UtcSecond kLatestTimestamp = 253402207200;
 // timestamp range.
 std::optional<UtcSecond> parse_export_time(std::string_view text);
 
+// Only the first form above: an RFC 3339 timestamp that names its offset ("Z" or numeric). White
+// space around the text is ignored.
+std::optional<UtcSecond> parse_rfc3339_time(std::string_view text);
+
 // "YYYY-MM-DDTHH:MM:SSZ" in UTC; "0000-01-01T00:00:00Z" outside the timestamp range.
 std::string format_utc_seconds(UtcSecond at);
 

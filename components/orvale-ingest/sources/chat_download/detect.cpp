@@ -8,6 +8,7 @@
 #include "orvale-ingest/sources/chat_download/discord.hpp"
 #include "orvale-ingest/sources/chat_download/download_order.hpp"
 #include "orvale-ingest/sources/chat_download/meta.hpp"
+#include "orvale-ingest/sources/chat_download/slack.hpp"
 #include "orvale-ingest/sources/chat_download/snapchat.hpp"
 #include "orvale-ingest/sources/chat_download/telegram.hpp"
 #include "orvale-ingest/sources/chat_download/x_dms.hpp"
@@ -19,24 +20,6 @@ namespace {
 
 bool is_ascii_alnum(char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-bool is_slack_day_file_name(std::string_view file_name) noexcept {
-  // ^\d{4}-\d{2}-\d{2}\.json$
-  if (file_name.size() != 15 || !file_name.ends_with(".json")) return false;
-  for (std::size_t i = 0; i < 10; ++i) {
-    const bool dash = i == 4 || i == 7;
-    if (dash ? file_name[i] != '-' : (file_name[i] < '0' || file_name[i] > '9')) return false;
-  }
-  return true;
-}
-
-bool looks_like_slack(const ChatMembers& members) {
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    const std::string& name = members.name(i);
-    if (name.find('/') != std::string::npos && is_slack_day_file_name(member_file_name(name))) return true;
-  }
-  return false;
 }
 
 ChatResult<std::optional<std::size_t>> sms_backup_member(const ChatMembers& members) {
@@ -102,7 +85,7 @@ ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const C
     }
   }
   // 2. Slack: day files in folders.
-  if (readers.slack && looks_like_slack(members)) {
+  if (readers.slack && looks_like_slack_export(members)) {
     auto read = readers.slack(members);
     if (!read) return std::unexpected(read.error());
     return finish_chat_download(ChatApp::slack, std::nullopt, std::move(*read));

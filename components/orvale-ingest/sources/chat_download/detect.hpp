@@ -37,7 +37,8 @@ bool is_teams_messages_member(std::string_view name) noexcept;
 
 // Runs the first service test that applies and finishes its reader's result; the could-not-read
 // rejection when none does.
-ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const ChatDownloadReaders& readers = service_readers());
+ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members,
+                                                    const ChatDownloadReaders& readers = service_readers());
 
 // Drops empty threads, sorts each thread's messages and the threads, completes participants and
 // counts the people. Fails with `EmptyConversation` when no thread has a message.

@@ -12,6 +12,12 @@ std::vector<std::string> string_elements(const json::JsonValue& array) {
   return out;
 }
 
+std::vector<std::string> remove_texts_in_set(std::vector<std::string> texts,
+                                             const std::unordered_set<std::string>& set) {
+  if (!set.empty()) std::erase_if(texts, [&set](const std::string& text) { return set.contains(text); });
+  return texts;
+}
+
 std::vector<std::string> conversation_id_participants(std::string_view conversation_id) {
   std::vector<std::string> out;
   for (;;) {

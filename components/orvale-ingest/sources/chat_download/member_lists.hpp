@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "orvale-ingest/json/value.hpp"
@@ -12,6 +13,10 @@ namespace orvale::ingest {
 // The string elements of a JSON array, in order; every other element is skipped (a value that is
 // no array gives none).
 std::vector<std::string> string_elements(const json::JsonValue& array);
+
+// `texts` without every text that is in `set` (byte comparison), order kept.
+std::vector<std::string> remove_texts_in_set(std::vector<std::string> texts,
+                                             const std::unordered_set<std::string>& set);
 
 // The participants of an X one-to-one conversation from its id: the pieces between "-", empty
 // pieces dropped ("12--34-" gives 12 and 34).

@@ -5,6 +5,9 @@
 #include "orvale-ingest/sources/chat_download/linkedin.hpp"
 #include "orvale-ingest/sources/chat_download/x_dms.hpp"
 
+#include "orvale-ingest/sources/chat_download/slack.hpp"
+#include "orvale-ingest/sources/chat_download/teams.hpp"
+
 namespace orvale::ingest {
 
 ChatDownloadReaders service_readers() {
@@ -12,6 +15,10 @@ ChatDownloadReaders service_readers() {
   readers.x = [](const ChatMembers& members) { return parse_x_direct_messages(members); };
   readers.linkedin = read_linkedin_messages;
   readers.discord = read_discord_package;
+  readers.slack = read_slack_export;
+  readers.teams = [](std::string_view bytes) -> ChatResult<std::optional<ChatDownload>> {
+    return read_teams_export(bytes);
+  };
   return readers;
 }
 

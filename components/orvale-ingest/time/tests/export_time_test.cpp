@@ -75,6 +75,21 @@ TEST(ParseExportTime, RefusedForms) {
   }
 }
 
+// The offset form alone: the plain UTC form, which names no offset, is refused.
+TEST(ParseRfc3339Time, NeedsAnOffset) {
+  struct Case { std::string text; std::optional<UtcSecond> expected; };
+  const Case cases[] = {
+      {"2023-04-05T06:07:08Z", k20230405T060708Z},
+      {"2023-04-05T08:07:08.5+02:00", k20230405T060708Z},
+      {" 2023-04-05T06:07:08Z ", k20230405T060708Z},
+      {"2023-04-05 06:07:08", std::nullopt},
+      {"2023-04-05 06:07:08 UTC", std::nullopt},
+      {"2023-04-05T06:07:08", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_rfc3339_time(c.text), c.expected) << c.text;
+}
+
 TEST(FormatUtcSeconds, WritesTwentyCharactersInRange) {
   EXPECT_EQ(format_utc_seconds(0), "1970-01-01T00:00:00Z");
   EXPECT_EQ(format_utc_seconds(k20230405T060708Z), "2023-04-05T06:07:08Z");

@@ -14,6 +14,14 @@ TEST(StringElements, KeepsOnlyStringsInOrder) {
   EXPECT_TRUE(string_elements(*json::parse_json_value_text("[]")).empty());
 }
 
+TEST(RemoveTextsInSet, DropsExactMatchesKeepingOrder) {
+  const std::unordered_set<std::string> bots = {"B1", "USLACKBOT"};
+  EXPECT_EQ(remove_texts_in_set({"U1", "B1", "U2", "B1", "b1", "USLACKBOT ", ""}, bots),
+            (Texts{"U1", "U2", "b1", "USLACKBOT ", ""}));
+  EXPECT_EQ(remove_texts_in_set({"U2", "U1"}, {}), (Texts{"U2", "U1"}));
+  EXPECT_TRUE(remove_texts_in_set({}, bots).empty());
+}
+
 TEST(ConversationIdParticipants, SplitsAtDashesWithoutEmptyPieces) {
   struct Case { std::string_view id; Texts expected; };
   const Case cases[] = {

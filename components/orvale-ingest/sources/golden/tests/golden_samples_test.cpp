@@ -155,6 +155,8 @@ const std::vector<GoldenCase> kCases{
     {"linkedin/two-people", read_chat_download},
     {"x/one-to-one", read_chat_download},
     {"discord/direct", read_chat_download},
+    {"slack/workspace-dm", read_chat_download},
+    {"teams/direct-bom", read_chat_download},
     {"email/mbox-thread", read_email},
 };
 
