@@ -10,5 +10,7 @@
 #include "orvale-ingest/sources/chat_download/members.hpp"
 #include "orvale-ingest/sources/chat_download/meta.hpp"
 #include "orvale-ingest/sources/chat_download/records.hpp"
+#include "orvale-ingest/sources/chat_download/service_readers.hpp"
+#include "orvale-ingest/sources/chat_download/sms.hpp"
 #include "orvale-ingest/sources/chat_download/snapchat.hpp"
 #include "orvale-ingest/sources/chat_download/telegram.hpp"

@@ -13,12 +13,12 @@ namespace orvale::ingest {
 // a zip when it starts "PK", a tar when its header says "ustar", else one loose member. Every
 // failure to read it is the could-not-open sentence.
 ChatResult<ChatDownloadImport> open_chat_download(std::string_view file_name, zip::File file,
-                                                  const ChatDownloadReaders& readers = {});
+                                                  const ChatDownloadReaders& readers = service_readers());
 // The members of a download that is a folder, hidden entries and linked folders left out; a
 // folder that cannot be listed fails with its I/O error at `folder`.
 ChatResult<ChatMembers> list_chat_download_members(const std::filesystem::path& folder);
 ChatResult<ChatDownloadImport> list_chat_download_folder(const std::filesystem::path& folder,
-                                                         const ChatDownloadReaders& readers = {});
+                                                         const ChatDownloadReaders& readers = service_readers());
 
 // The kept regular files of a tar (ustar prefixes joined, long-name records skipped).
 ChatResult<ChatMembers> read_tar_members(std::shared_ptr<const MappedFile> tar);

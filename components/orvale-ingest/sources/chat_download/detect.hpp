@@ -8,13 +8,14 @@
 
 #include "orvale-ingest/sources/chat_download/members.hpp"
 #include "orvale-ingest/sources/chat_download/records.hpp"
+#include "orvale-ingest/sources/chat_download/service_readers.hpp"
 
 namespace orvale::ingest {
 
-// The readers of the services recognised before Messenger, Instagram, Snapchat and Telegram, as
-// the import connects them. A reader left empty is not tried (its step falls through). Readers of
-// one member get that member's bytes; "optional" readers answer nothing when the input is not
-// their service's export.
+// The readers of the services recognised before Messenger, Instagram, Snapchat and Telegram
+// (`service_readers()` by default; tests pass stand-ins). A reader left empty is not tried (its
+// step falls through). Readers of one member get that member's bytes; "optional" readers answer
+// nothing when the input is not their service's export.
 struct ChatDownloadReaders {
   std::function<ChatResult<ChatDownload>(std::string_view bytes)> sms;
   std::function<ChatResult<ChatDownload>(const ChatMembers& members)> slack;
@@ -36,7 +37,7 @@ bool is_teams_messages_member(std::string_view name) noexcept;
 
 // Runs the first service test that applies and finishes its reader's result; the could-not-read
 // rejection when none does.
-ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const ChatDownloadReaders& readers = {});
+ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const ChatDownloadReaders& readers = service_readers());
 
 // Drops empty threads, sorts each thread's messages and the threads, completes participants and
 // counts the people. Fails with `EmptyConversation` when no thread has a message.

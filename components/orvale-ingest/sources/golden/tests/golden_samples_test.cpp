@@ -152,6 +152,7 @@ const std::vector<GoldenCase> kCases{
     {"instagram/group-classic", read_chat_download},
     {"telegram/account", read_chat_download},
     {"snapchat/basic", read_chat_download},
+    {"sms/backup-file", read_chat_download},
     {"email/mbox-thread", read_email},
 };
 
