@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvale::ingest {
 
@@ -16,5 +17,9 @@ struct ContactAddress {
 
 // The name of the contact with the smallest number among those with exactly this address text.
 std::optional<std::string> lowest_ranked_contact_name(std::span<const ContactAddress> contacts, std::string_view address);
+
+// Each contact name as a name is kept: normalised and trimmed; nothing when that leaves it empty or
+// it is exactly "(Unknown)", the backup app's word for a number without a contact.
+std::vector<std::optional<std::string>> clean_contact_names(std::span<const std::string_view> names);
 
 }  // namespace orvale::ingest

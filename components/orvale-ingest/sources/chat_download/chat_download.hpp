@@ -15,6 +15,7 @@
 #include "orvale-ingest/sources/chat_download/records.hpp"
 #include "orvale-ingest/sources/chat_download/service_readers.hpp"
 #include "orvale-ingest/sources/chat_download/slack.hpp"
+#include "orvale-ingest/sources/chat_download/sms.hpp"
 #include "orvale-ingest/sources/chat_download/snapchat.hpp"
 #include "orvale-ingest/sources/chat_download/teams.hpp"
 #include "orvale-ingest/sources/chat_download/telegram.hpp"

@@ -22,17 +22,26 @@ bool is_ascii_alnum(char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-ChatResult<std::optional<std::size_t>> sms_backup_member(const ChatMembers& members) {
-  std::optional<std::size_t> best;
+// Named ".xml" (ASCII case ignored) unless it is the only member.
+bool may_be_sms_backup(std::string_view name, std::size_t member_count) noexcept {
+  return member_count == 1 || (name.size() >= 4 && equals_ignoring_ascii_case(name.substr(name.size() - 4), ".xml"));
+}
+
+// The shallowest SMS backup member with the bytes its content test read, so that a zip member is
+// inflated once, not again for the reader.
+struct SmsBackupMember {
+  std::size_t index = 0;
+  MemberBytes bytes;
+};
+ChatResult<std::optional<SmsBackupMember>> sms_backup_member(const ChatMembers& members) {
+  std::optional<SmsBackupMember> best;
   for (std::size_t i = 0; i < members.size(); ++i) {
     const std::string& name = members.name(i);
-    if (members.size() != 1 && !(name.size() >= 4 && equals_ignoring_ascii_case(name.substr(name.size() - 4), ".xml"))) {
-      continue;
-    }
-    if (best && member_depth(name) >= member_depth(members.name(*best))) continue;
+    if (!may_be_sms_backup(name, members.size())) continue;
+    if (best && member_depth(name) >= member_depth(members.name(best->index))) continue;
     auto bytes = members.bytes(i);
     if (!bytes) return std::unexpected(bytes.error());
-    if (looks_like_sms_backup(bytes->view())) best = i;
+    if (looks_like_sms_backup(bytes->view())) best = SmsBackupMember{i, std::move(*bytes)};
   }
   return best;
 }
@@ -61,10 +70,7 @@ bool looks_like_sms_backup(std::string_view bytes) noexcept {
 }
 
 bool is_sms_backup_member(std::string_view name, std::string_view bytes, std::size_t member_count) noexcept {
-  if (member_count != 1 && !(name.size() >= 4 && equals_ignoring_ascii_case(name.substr(name.size() - 4), ".xml"))) {
-    return false;
-  }
-  return looks_like_sms_backup(bytes);
+  return may_be_sms_backup(name, member_count) && looks_like_sms_backup(bytes);
 }
 
 bool is_teams_messages_member(std::string_view name) noexcept {
@@ -77,9 +83,7 @@ ChatResult<ChatDownloadImport> detect_chat_download(ChatMembers members, const C
     const auto found = sms_backup_member(members);
     if (!found) return std::unexpected(found.error());
     if (*found) {
-      auto bytes = members.bytes(**found);
-      if (!bytes) return std::unexpected(bytes.error());
-      auto read = readers.sms(bytes->view());
+      auto read = readers.sms((*found)->bytes.view());
       if (!read) return std::unexpected(read.error());
       return finish_chat_download(ChatApp::sms, std::string("me"), std::move(*read));
     }

@@ -13,9 +13,9 @@
 namespace orvale::ingest {
 
 // The readers of the services recognised before Messenger, Instagram, Snapchat and Telegram
-// (`service_readers()` by default). A reader left empty is not tried (its step falls through). Readers of
-// one member get that member's bytes; "optional" readers answer nothing when the input is not
-// their service's export.
+// (`service_readers()` by default; tests pass stand-ins). A reader left empty is not tried (its
+// step falls through). Readers of one member get that member's bytes; "optional" readers answer
+// nothing when the input is not their service's export.
 struct ChatDownloadReaders {
   std::function<ChatResult<ChatDownload>(std::string_view bytes)> sms;
   std::function<ChatResult<ChatDownload>(const ChatMembers& members)> slack;

@@ -157,6 +157,7 @@ const std::vector<GoldenCase> kCases{
     {"discord/direct", read_chat_download},
     {"slack/workspace-dm", read_chat_download},
     {"teams/direct-bom", read_chat_download},
+    {"sms/backup-file", read_chat_download},
     {"email/mbox-thread", read_email},
 };
 
