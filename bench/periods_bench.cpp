@@ -3,9 +3,12 @@
 // date lies in year 1 (tens of thousands of months of 256 people).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "orvale-ingest/time/export_time.hpp"
 #include "orvale-ingest/timeline/periods.hpp"
@@ -29,8 +32,10 @@ Chat generated_chat(std::size_t count, std::size_t people, std::int64_t span_sec
                                 "work",  "dinner", "tomorrow", "really", "not", "so"};
   std::mt19937 random(5);
   Chat chat;
-  for (std::size_t j = 0; j < people; ++j) chat.participants.push_back({"p" + std::to_string(j)});
+  for (std::size_t j = 0; j < people; ++j) chat.participants.push_back({fmt::format("p{}", j)});
+  // Mostly quick exchanges, some pauses, and long silences as long as the span asks (hours at least).
   const std::int64_t mean_step = span_seconds / static_cast<std::int64_t>(count);
+  const auto long_silence = static_cast<unsigned>(std::max<std::int64_t>(3600, (mean_step - 25 - 108) * 200 / 3));
   UtcSecond at = kStart;
   for (std::size_t i = 0; i < count; ++i) {
     RequestMessage m;
@@ -43,8 +48,8 @@ Chat generated_chat(std::size_t count, std::size_t people, std::int64_t span_sec
     m.sender_participant_id = chat.participants[random() % people].participant_id;
     m.sent_at = format_utc_seconds(at);
     chat.messages.push_back(std::move(m));
-    at += random() % 8 == 0 ? static_cast<std::int64_t>(random() % static_cast<unsigned>(8 * mean_step))
-                            : static_cast<std::int64_t>(random() % 120);
+    const unsigned roll = random() % 100;
+    at += roll < 85 ? random() % 60 : roll < 97 ? random() % 1800 : random() % long_silence;
   }
   return chat;
 }
@@ -56,15 +61,18 @@ void BM_ComputePeriodsWithScoring(benchmark::State& state) {
   const TimeZone zone = berlin();
   (void)lexicon_tone("warm up", MessageKind::text);
   double peak = 0;
+  double peak_rss = 0;
   for (auto _ : state) {
     orvale::bench::PeakGrowth growth;
     ConversationStats stats;
     compute_periods(stats, SourceKind::whatsapp, chat.participants, chat.messages, zone, zone.name());
     benchmark::DoNotOptimize(stats.periods.size());
     peak = std::max(peak, growth.bytes());
+    peak_rss = std::max(peak_rss, static_cast<double>(orvale::bench::status_kib("VmHWM")) * 1024.0);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * chat.messages.size()));
   state.counters["peak_growth_mb"] = peak / 1e6;
+  state.counters["peak_rss_mb"] = peak_rss / 1e6;
 }
 BENCHMARK(BM_ComputePeriodsWithScoring)->Unit(benchmark::kMillisecond);
 
@@ -73,15 +81,18 @@ void BM_ComputePeriodsGivenScores(benchmark::State& state) {
   const std::vector<MessageScores> scores = score_messages(chat.messages);
   const TimeZone zone = berlin();
   double peak = 0;
+  double peak_rss = 0;
   for (auto _ : state) {
     orvale::bench::PeakGrowth growth;
     ConversationStats stats;
     compute_periods(stats, SourceKind::whatsapp, chat.participants, chat.messages, scores, zone, zone.name());
     benchmark::DoNotOptimize(stats.periods.size());
     peak = std::max(peak, growth.bytes());
+    peak_rss = std::max(peak_rss, static_cast<double>(orvale::bench::status_kib("VmHWM")) * 1024.0);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * chat.messages.size()));
   state.counters["peak_growth_mb"] = peak / 1e6;
+  state.counters["peak_rss_mb"] = peak_rss / 1e6;
 }
 BENCHMARK(BM_ComputePeriodsGivenScores)->Unit(benchmark::kMillisecond);
 
@@ -99,6 +110,7 @@ void BM_LargeGroupFromYearOne(benchmark::State& state) {
   const std::vector<MessageScores> scores = score_messages(chat.messages);
   const TimeZone zone = berlin();
   double peak = 0;
+  double peak_rss = 0;
   std::size_t periods = 0;
   for (auto _ : state) {
     orvale::bench::PeakGrowth growth;
@@ -106,9 +118,11 @@ void BM_LargeGroupFromYearOne(benchmark::State& state) {
     compute_periods(stats, SourceKind::telegram, chat.participants, chat.messages, scores, zone, zone.name());
     periods = stats.periods.size();
     peak = std::max(peak, growth.bytes());
+    peak_rss = std::max(peak_rss, static_cast<double>(orvale::bench::status_kib("VmHWM")) * 1024.0);
   }
   state.counters["periods"] = static_cast<double>(periods);
   state.counters["peak_growth_mb"] = peak / 1e6;
+  state.counters["peak_rss_mb"] = peak_rss / 1e6;
 }
 BENCHMARK(BM_LargeGroupFromYearOne)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "orvale-ingest/error/ingest_error.hpp"
 #include "orvale-ingest/model/conversation.hpp"
 #include "orvale-ingest/request/stats.hpp"
@@ -34,7 +36,7 @@ Request request_of(const Conversation& conversation) {
   std::vector<std::string> id_of(m);
   Request request;
   for (std::size_t k = 0; k < m; ++k) {
-    id_of[order[k]] = "p" + std::to_string(k);
+    id_of[order[k]] = fmt::format("p{}", k);
     request.participants.push_back({id_of[order[k]]});
   }
   std::vector<const Message*> messages;

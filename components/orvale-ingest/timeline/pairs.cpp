@@ -29,19 +29,21 @@ struct PairPeriodWork {
 // all, averaged over the families the prompts used.
 std::optional<std::int64_t> accommodation(std::span<const Reply> replies, std::span<const MessageScores> scores) {
   const auto n = static_cast<std::int64_t>(replies.size());
+  std::array<std::int64_t, 9> prompted{}, both{}, answered{};
+  for (const auto& [a, b] : replies) {
+    for (std::size_t f = 0; f < 9; ++f) {
+      const bool prompt_uses = scores[a].function_words[f] > 0;
+      const bool answer_uses = scores[b].function_words[f] > 0;
+      prompted[f] += prompt_uses;
+      both[f] += prompt_uses && answer_uses;
+      answered[f] += answer_uses;
+    }
+  }
   std::int64_t sum = 0;
   std::int64_t terms = 0;
   for (std::size_t f = 0; f < 9; ++f) {
-    std::int64_t prompted = 0, both = 0, answered = 0;
-    for (const auto& [a, b] : replies) {
-      const bool prompt_uses = scores[a].function_words[f] > 0;
-      const bool answer_uses = scores[b].function_words[f] > 0;
-      prompted += prompt_uses;
-      both += prompt_uses && answer_uses;
-      answered += answer_uses;
-    }
-    if (prompted == 0) continue;
-    sum += both * 1000 / prompted - answered * 1000 / n;
+    if (prompted[f] == 0) continue;
+    sum += both[f] * 1000 / prompted[f] - answered[f] * 1000 / n;
     ++terms;
   }
   if (terms == 0) return std::nullopt;
@@ -110,6 +112,10 @@ PairResult compute_pair_stats(std::span<const RequestParticipant> participants, 
   std::vector<std::int64_t> gaps;
   std::vector<Reply> self_replies;
   std::vector<Reply> other_replies;
+  // Reserved whole, so a long conversation's lists are never copied while they grow.
+  gaps.reserve(pair.size());
+  self_replies.reserve(pair.size());
+  other_replies.reserve(pair.size());
   for (std::size_t k = 1; k < pair.size(); ++k) {
     const std::size_t a = pair[k - 1];
     const std::size_t b = pair[k];

@@ -1,6 +1,7 @@
 #pragma once
 // The one percentile of the timeline's statistics: nearest rank.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,11 +16,19 @@ template <class T> T nearest_rank(std::span<const T> values, std::int64_t p) {
   if (values.empty()) stop_program("a percentile is taken of a non-empty list");
   const auto n = static_cast<std::int64_t>(values.size());
   const std::int64_t k = std::clamp<std::int64_t>((n * p + 99) / 100, 1, n);
-  std::vector<T> sorted(values.begin(), values.end());
-  // Only the k-th smallest is needed, not the whole order.
-  const auto at = sorted.begin() + (k - 1);
-  std::nth_element(sorted.begin(), at, sorted.end());
-  return *at;
+  // Only the k-th smallest is needed, not the whole order; short lists (the thread splitter's 15
+  // gaps) are copied to the stack.
+  const auto kth = [&](auto first, auto last) {
+    std::copy(values.begin(), values.end(), first);
+    std::nth_element(first, first + (k - 1), last);
+    return first[k - 1];
+  };
+  if (values.size() <= 32) {
+    std::array<T, 32> copy;
+    return kth(copy.begin(), copy.begin() + n);
+  }
+  std::vector<T> copy(values.size());
+  return kth(copy.begin(), copy.end());
 }
 }  // namespace detail
 

@@ -3,7 +3,7 @@
 // of each message and each participant's tally of a period.
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvale-ingest/base/utc_second.hpp"
@@ -26,7 +26,7 @@ LocalStamp local_stamp(UtcSecond at, const TimeZone& zone);
 // What one participant did in one period.
 struct ParticipantTally {
   std::vector<std::int64_t> reply_gaps;
-  std::vector<std::string> emotion_words;
+  std::vector<std::string_view> emotion_words;  // into the messages' scores
   std::array<bool, 24> active_hours{};
   std::uint64_t messages = 0;
   std::uint64_t words = 0;

@@ -23,9 +23,10 @@ std::int64_t start_score(std::size_t i, std::int64_t gap, std::span<const std::i
   // The silence against the recent pace: 12 for every doubling of the usual gap that it reaches.
   std::int64_t base = 600;
   if (i >= 2) {
-    std::vector<std::int64_t> before;
-    for (std::size_t k = i >= 16 ? i - 15 : 1; k < i; ++k) before.push_back(times[k] - times[k - 1]);
-    base = percentile_nearest_rank(before, 50);
+    std::array<std::int64_t, 15> before{};
+    std::size_t count = 0;
+    for (std::size_t k = i >= 16 ? i - 15 : 1; k < i; ++k) before[count++] = times[k] - times[k - 1];
+    base = percentile_nearest_rank(std::span(before).first(count), 50);
   }
   base = std::clamp<std::int64_t>(base, 300, 3600);
   std::int64_t doublings = 0;
@@ -68,16 +69,20 @@ std::vector<ThreadSummary> split_threads(bool real_times, std::span<const std::i
 std::int64_t topic_continuity(std::size_t i, std::span<const MessageScores> scores) {
   const std::size_t n = scores.size();
   if (i >= n) return 0;
-  std::unordered_set<std::string_view> before;
-  for (std::size_t k = i >= 3 ? i - 3 : 0; k < i; ++k) before.insert(scores[k].topic_words.begin(), scores[k].topic_words.end());
+  // The before set is the union of up to three messages' sets: each is probed in turn.
+  const std::size_t first = i >= 3 ? i - 3 : 0;
+  bool before_words = false;
+  for (std::size_t k = first; k < i; ++k) before_words = before_words || !scores[k].topic_words.empty();
   bool after_words = false;
   for (std::size_t k = i; k < std::min(i + 2, n); ++k) {
     for (const std::string& w : scores[k].topic_words) {
-      if (before.contains(w)) return -1;
+      for (std::size_t b = first; b < i; ++b) {
+        if (scores[b].topic_words.contains(w)) return -1;
+      }
       after_words = true;
     }
   }
-  return !before.empty() && after_words ? 1 : 0;
+  return before_words && after_words ? 1 : 0;
 }
 
 ThreadSummary summarize_thread(std::size_t start, std::size_t end, std::span<const std::size_t> senders,
@@ -209,6 +214,7 @@ ThreadMeasures measure_threads(std::span<const ThreadSummary> threads, std::span
 
   // Reply gaps inside threads: of the conversation, of each participant and of each thread.
   std::vector<std::int64_t> conversation_gaps;
+  conversation_gaps.reserve(times.size());  // never copied while it grows
   std::vector<std::vector<std::int64_t>> participant_gaps(participants);
   std::vector<std::optional<std::int64_t>> thread_medians(threads.size());
   std::vector<bool> thread_has_gaps(threads.size(), false);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "timeline_fixture.hpp"
 #include "orvale-ingest/time/export_time.hpp"
 #include "orvale-ingest/timeline/periods.hpp"
@@ -221,8 +223,8 @@ TEST(ComputePeriods, PairsUpToTwelveParticipants) {
   for (const std::size_t m : {12u, 13u}) {
     Chat chat;
     chat.participants.clear();
-    for (std::size_t j = 0; j < m; ++j) chat.participants.push_back({"p" + std::to_string(j)});
-    for (std::size_t j = 0; j < m; ++j) chat.add(kMonday + static_cast<std::int64_t>(j) * 60, "p" + std::to_string(j));
+    for (std::size_t j = 0; j < m; ++j) chat.participants.push_back({fmt::format("p{}", j)});
+    for (std::size_t j = 0; j < m; ++j) chat.add(kMonday + static_cast<std::int64_t>(j) * 60, fmt::format("p{}", j));
     const ConversationStats s = chat.run();
     EXPECT_EQ(s.pairs.size(), m == 12 ? 11u : 0u);
     EXPECT_EQ(s.periods[0].pairs.size(), m == 12 ? 11u : 0u);
