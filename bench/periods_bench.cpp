@@ -56,43 +56,41 @@ Chat generated_chat(std::size_t count, std::size_t people, std::int64_t span_sec
 
 TimeZone berlin() { return *find_time_zone("Europe/Berlin"); }
 
-void BM_ComputePeriodsWithScoring(benchmark::State& state) {
-  const Chat chat = generated_chat(200000, 2, 3 * 365 * 86400);
+// `compute_periods` in every iteration: the time, and the peak memory (its growth over the call and
+// the process's peak since the call began). Without `scores` the messages are scored in the call.
+void run_periods(benchmark::State& state, const Chat& chat, const std::vector<MessageScores>* scores, SourceKind source) {
   const TimeZone zone = berlin();
   (void)lexicon_tone("warm up", MessageKind::text);
   double peak = 0;
   double peak_rss = 0;
+  std::size_t periods = 0;
   for (auto _ : state) {
     orvale::bench::PeakGrowth growth;
     ConversationStats stats;
-    compute_periods(stats, SourceKind::whatsapp, chat.participants, chat.messages, zone, zone.name());
-    benchmark::DoNotOptimize(stats.periods.size());
+    if (scores) {
+      compute_periods(stats, source, chat.participants, chat.messages, *scores, zone, zone.name());
+    } else {
+      compute_periods(stats, source, chat.participants, chat.messages, zone, zone.name());
+    }
+    periods = stats.periods.size();
     peak = std::max(peak, growth.bytes());
     peak_rss = std::max(peak_rss, static_cast<double>(orvale::bench::status_kib("VmHWM")) * 1024.0);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * chat.messages.size()));
+  state.counters["periods"] = static_cast<double>(periods);
   state.counters["peak_growth_mb"] = peak / 1e6;
   state.counters["peak_rss_mb"] = peak_rss / 1e6;
+}
+
+void BM_ComputePeriodsWithScoring(benchmark::State& state) {
+  run_periods(state, generated_chat(200000, 2, 3 * 365 * 86400), nullptr, SourceKind::whatsapp);
 }
 BENCHMARK(BM_ComputePeriodsWithScoring)->Unit(benchmark::kMillisecond);
 
 void BM_ComputePeriodsGivenScores(benchmark::State& state) {
   const Chat chat = generated_chat(1000000, 2, 3 * 365 * 86400);
   const std::vector<MessageScores> scores = score_messages(chat.messages);
-  const TimeZone zone = berlin();
-  double peak = 0;
-  double peak_rss = 0;
-  for (auto _ : state) {
-    orvale::bench::PeakGrowth growth;
-    ConversationStats stats;
-    compute_periods(stats, SourceKind::whatsapp, chat.participants, chat.messages, scores, zone, zone.name());
-    benchmark::DoNotOptimize(stats.periods.size());
-    peak = std::max(peak, growth.bytes());
-    peak_rss = std::max(peak_rss, static_cast<double>(orvale::bench::status_kib("VmHWM")) * 1024.0);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * chat.messages.size()));
-  state.counters["peak_growth_mb"] = peak / 1e6;
-  state.counters["peak_rss_mb"] = peak_rss / 1e6;
+  run_periods(state, chat, &scores, SourceKind::whatsapp);
 }
 BENCHMARK(BM_ComputePeriodsGivenScores)->Unit(benchmark::kMillisecond);
 
@@ -108,21 +106,7 @@ void BM_LargeGroupFromYearOne(benchmark::State& state) {
     chat.messages.insert(chat.messages.begin() + static_cast<std::ptrdiff_t>(j), early);
   }
   const std::vector<MessageScores> scores = score_messages(chat.messages);
-  const TimeZone zone = berlin();
-  double peak = 0;
-  double peak_rss = 0;
-  std::size_t periods = 0;
-  for (auto _ : state) {
-    orvale::bench::PeakGrowth growth;
-    ConversationStats stats;
-    compute_periods(stats, SourceKind::telegram, chat.participants, chat.messages, scores, zone, zone.name());
-    periods = stats.periods.size();
-    peak = std::max(peak, growth.bytes());
-    peak_rss = std::max(peak_rss, static_cast<double>(orvale::bench::status_kib("VmHWM")) * 1024.0);
-  }
-  state.counters["periods"] = static_cast<double>(periods);
-  state.counters["peak_growth_mb"] = peak / 1e6;
-  state.counters["peak_rss_mb"] = peak_rss / 1e6;
+  run_periods(state, chat, &scores, SourceKind::telegram);
 }
 BENCHMARK(BM_LargeGroupFromYearOne)->Unit(benchmark::kMillisecond);
 

@@ -19,5 +19,6 @@ orvale_module(timeline DEPS base error json model request text time LIBS orvale_
 if(ORVALE_TESTS)
   orvale_test(orvale_ingest_timeline_stops_tests LABEL timeline
               SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/stops/lexicon_stops.cpp
+                      ${CMAKE_CURRENT_LIST_DIR}/tests/stops/period_stops.cpp
               LIBS orvale_ingest_timeline orvale_ingest_testing)
 endif()

@@ -1,5 +1,6 @@
 #include "orvale-ingest/timeline/periods.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -235,8 +236,15 @@ void compute_periods(ConversationStats& stats, SourceKind source, std::span<cons
 
   const bool weeks = times.back() - times.front() < kMonthsFrom;
   const auto key_of = [&](const LocalStamp& s) { return weeks ? s.day - s.weekday : month_key(s.day); };
-  const std::int64_t first_key = key_of(stamps.front());
-  const std::int64_t last_key = key_of(stamps.back());
+  // The first and last messages' periods, unless a zone that turns its clocks back across midnight
+  // puts a later message on an earlier local day (or an earlier one on a later day): the range then
+  // stretches to hold every message.
+  std::int64_t first_key = key_of(stamps.front());
+  std::int64_t last_key = key_of(stamps.back());
+  for (const LocalStamp& s : stamps) {
+    first_key = std::min(first_key, key_of(s));
+    last_key = std::max(last_key, key_of(s));
+  }
   const auto p = static_cast<std::size_t>(weeks ? (last_key - first_key) / 7 + 1 : last_key - first_key + 1);
   std::vector<std::string> labels;
   labels.reserve(p);

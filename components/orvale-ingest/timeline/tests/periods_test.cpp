@@ -259,6 +259,28 @@ TEST(ComputePeriods, ThreadsOfAPeriodAndItsParticipants) {
   EXPECT_EQ(s.periods[0].participants[1].threads.closed, 1);
 }
 
+TEST(ComputePeriods, ScoresTheMessagesThemselves) {
+  std::vector<RequestMessage> messages(3);
+  const std::pair<const char*, const char*> lines[] = {{"me", "how are you?"}, {"you", "fine  thanks"}, {"me", ""}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    messages[i].sender_participant_id = lines[i].first;
+    messages[i].text = lines[i].second;
+    messages[i].sent_at = format_utc_seconds(kMonday + static_cast<std::int64_t>(i) * 60);
+  }
+  messages[2].kind = MessageKind::image;
+  const std::vector<RequestParticipant> people = {{"me"}, {"you"}};
+  ConversationStats s;
+  compute_periods(s, SourceKind::imessage, people, messages, TimeZone::utc(), "UTC");
+  ASSERT_EQ(s.periods.size(), 1u);
+  const ParticipantPeriod& me = s.periods[0].participants[0];
+  const ParticipantPeriod& you = s.periods[0].participants[1];
+  EXPECT_EQ(me.word_count, 3);
+  EXPECT_EQ(me.question_permille, 500);
+  EXPECT_EQ(you.word_count, 2);  // white-space pieces
+  EXPECT_EQ(you.reply_median_seconds, 60);
+  EXPECT_EQ(me.reply_median_seconds, 60);
+}
+
 // ---- one participant's record ----
 
 ParticipantTally tally_of(std::uint64_t messages, std::uint64_t words) {
