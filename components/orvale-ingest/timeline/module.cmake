@@ -12,12 +12,13 @@ add_custom_command(
   COMMENT "Embedding contracts/stats/lexicons.json")
 add_library(orvale_lexicons_text STATIC ${lexicons_text_cpp})
 
-orvale_module(timeline DEPS base error json model text LIBS orvale_lexicons_text)
+orvale_module(timeline DEPS base error json model request text time LIBS orvale_lexicons_text)
 
 # The stops of a broken built-in contract are checked by death tests in a binary of their own, so
 # no other test's threads share the forked process.
 if(ORVALE_TESTS)
   orvale_test(orvale_ingest_timeline_stops_tests LABEL timeline
               SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/stops/lexicon_stops.cpp
+                      ${CMAKE_CURRENT_LIST_DIR}/tests/stops/period_stops.cpp
               LIBS orvale_ingest_timeline orvale_ingest_testing)
 endif()
