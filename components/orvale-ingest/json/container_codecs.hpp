@@ -10,9 +10,9 @@
 
 namespace orvale::ingest::json {
 
-// null or missing gives none.
-template <class C> struct OptionCodec {
-  using value_type = std::optional<typename C::value_type>;
+// null or missing gives none. `Holder` is std::optional or a type with its interface.
+template <class C, class Holder = std::optional<typename C::value_type>> struct OptionCodec {
+  using value_type = Holder;
   static Status read(TextReader& rd, value_type& out) {
     const auto c = rd.peek_ws();
     if (c == 'n') {

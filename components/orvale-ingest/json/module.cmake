@@ -1,2 +1,2 @@
 # The JSON reader, writer, generic value and the record codec.
-orvale_module(json DEPS text LIBS fmt::fmt)
+orvale_module(json DEPS base text LIBS fmt::fmt)

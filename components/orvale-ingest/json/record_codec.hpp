@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "orvale-ingest/base/boxed.hpp"
 #include "orvale-ingest/json/codec_protocol.hpp"
 
 namespace orvale::ingest::json {
@@ -25,6 +26,7 @@ namespace detail {
 template <class C, class T> T member_type_of(T C::*);
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional<Boxed<T>> : std::true_type {};
 
 template <class T> bool is_default_value(const T& v) {
   if constexpr (IsOptional<T>::value) {

@@ -23,6 +23,14 @@ const bool* JsonValue::as_bool() const noexcept {
 const JsonValue* JsonValue::find(std::string_view key) const noexcept {
   const Object* o = as_object();
   if (!o) return nullptr;
+  // The records of an export are small objects, looked up by many keys they do not have: a scan
+  // compares lengths and seldom bytes, where a binary search compares bytes at every step.
+  if (o->size() <= 16) {
+    for (const JsonMember& m : *o) {
+      if (m.first == key) return &m.second;
+    }
+    return nullptr;
+  }
   auto it = std::lower_bound(o->begin(), o->end(), key, [](const JsonMember& m, std::string_view k) { return m.first < k; });
   if (it == o->end() || it->first != key) return nullptr;
   return &it->second;

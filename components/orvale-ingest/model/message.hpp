@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvale-ingest/base/boxed.hpp"
 #include "orvale-ingest/base/utc_second.hpp"
 #include "orvale-ingest/json/codec.hpp"
 #include "orvale-ingest/model/vocab.hpp"
@@ -47,13 +48,16 @@ struct Message {
   UtcSecond sent_at = 0;
   std::string text;
   MessageKind kind = MessageKind::text;
-  std::optional<SpanMs> span_ms;
-  std::optional<std::string> attachment;
-  std::optional<EntryMark> entry;
-  std::optional<VoiceMeasure> voice;
-  std::vector<SoundEvent> sounds;
+  // The parts below are rarely set, and boxed so that a message without them stays small: a long
+  // chat holds millions of messages.
+  Boxed<SpanMs> span_ms;
+  Boxed<std::string> attachment;
+  Boxed<EntryMark> entry;
+  Boxed<VoiceMeasure> voice;
+  BoxedList<SoundEvent> sounds;
   bool operator==(const Message&) const = default;
 };
+static_assert(sizeof(Message) <= 128, "a long chat holds millions of messages");
 
 // Compact JSON, appended to `out`.
 void serialize_message(const Message& message, std::string& out);
@@ -110,7 +114,7 @@ template <> struct RecordDef<Message> {
       field<&Message::sent_at>("sent_at"),
       field<&Message::text>("text"),
       field<&Message::kind>("kind"),
-      field<&Message::span_ms, OptionCodec<PairCodec<SpanMs, TupleOfTwo>>>("span_ms", kDefaulted | kOmitDefault),
+      field<&Message::span_ms, BoxedCodec<PairCodec<SpanMs, TupleOfTwo>>>("span_ms", kDefaulted | kOmitDefault),
       field<&Message::attachment>("attachment", kDefaulted | kOmitDefault),
       field<&Message::entry>("entry", kDefaulted | kOmitDefault),
       field<&Message::voice>("voice", kDefaulted | kOmitDefault),

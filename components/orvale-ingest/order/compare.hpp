@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <numeric>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -77,9 +79,31 @@ std::strong_ordering compare_paths(const std::filesystem::path& a, const std::fi
 // number come first; equal numbers, and two ids without one, are equal (a stable sort keeps them).
 std::weak_ordering id_number_order(std::string_view a, std::string_view b) noexcept;
 
+// Moves every element once, in place along the cycles of a permutation: place r receives the
+// element that stood at `from(r)`, a reference to an index that is overwritten while it is used.
+template <class T, class From> void move_into_order(std::vector<T>& items, From&& from) {
+  using Index = std::remove_cvref_t<std::invoke_result_t<From&, std::size_t>>;
+  constexpr Index kPlaced = static_cast<Index>(-1);
+  for (std::size_t start = 0; start < items.size(); ++start) {
+    const Index first_from = from(start);
+    from(start) = kPlaced;
+    if (first_from == kPlaced || first_from == start) continue;
+    T held = std::move(items[start]);
+    std::size_t to = start;
+    std::size_t from_index = first_from;
+    while (from_index != start) {
+      items[to] = std::move(items[from_index]);
+      to = from_index;
+      from_index = from(to);
+      from(to) = kPlaced;
+    }
+    items[to] = std::move(held);
+  }
+}
+
 // A stable sort by a key that `key(element)` computes once per element (a value with `<`). Only
-// the keys are sorted; the elements then move once each, in place along the cycles of the
-// permutation, so heavy records cost one move and no second buffer.
+// the keys are sorted; the elements then move once each, so heavy records cost one move and no
+// second buffer.
 template <class T, class Key> void stable_sort_by_key(std::vector<T>& items, Key&& key) {
   using K = std::decay_t<std::invoke_result_t<Key&, const T&>>;
   std::vector<std::pair<K, std::size_t>> keyed;
@@ -88,23 +112,23 @@ template <class T, class Key> void stable_sort_by_key(std::vector<T>& items, Key
   const auto by_key = [](const auto& a, const auto& b) { return a.first < b.first; };
   if (std::is_sorted(keyed.begin(), keyed.end(), by_key)) return;
   std::stable_sort(keyed.begin(), keyed.end(), by_key);
-  // Place r receives the element that stood at keyed[r].second.
-  constexpr std::size_t kPlaced = static_cast<std::size_t>(-1);
-  for (std::size_t start = 0; start < items.size(); ++start) {
-    const std::size_t first_from = keyed[start].second;
-    keyed[start].second = kPlaced;
-    if (first_from == kPlaced || first_from == start) continue;
-    T held = std::move(items[start]);
-    std::size_t to = start;
-    std::size_t from = first_from;
-    while (from != start) {
-      items[to] = std::move(items[from]);
-      to = from;
-      from = keyed[to].second;
-      keyed[to].second = kPlaced;
-    }
-    items[to] = std::move(held);
+  move_into_order(items, [&](std::size_t r) -> std::size_t& { return keyed[r].second; });
+}
+
+// The same for a key that is a member, cheap to read again: only four-byte positions are sorted,
+// which keeps the extra memory of sorting millions of records to a few bytes each.
+template <class T, class Member> void stable_sort_by_member(std::vector<T>& items, Member T::*member) {
+  const auto by_member = [member](const T& a, const T& b) { return a.*member < b.*member; };
+  if (std::ranges::is_sorted(items, by_member)) return;
+  if (items.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    stable_sort_by_key(items, [member](const T& item) { return item.*member; });
+    return;
   }
+  std::vector<std::uint32_t> from(items.size());
+  std::iota(from.begin(), from.end(), std::uint32_t{0});
+  std::stable_sort(from.begin(), from.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return items[a].*member < items[b].*member; });
+  move_into_order(items, [&](std::size_t r) -> std::uint32_t& { return from[r]; });
 }
 
 // A stable sort by a three-way comparison of elements.

@@ -6,7 +6,7 @@
 namespace orvale::ingest {
 
 void sort_messages_by_time(std::vector<Message>& messages) {
-  order::stable_sort_by_key(messages, [](const Message& m) { return m.sent_at; });
+  order::stable_sort_by_member(messages, &Message::sent_at);
 }
 
 void sort_messages_for_reading(SourceKind source, std::vector<Message>& messages) {

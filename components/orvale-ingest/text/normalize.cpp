@@ -1,5 +1,6 @@
 #include "orvale-ingest/text/normalize.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "orvale-ingest/text/invisible_chars.hpp"
@@ -51,6 +52,10 @@ std::optional<std::size_t> prefix_of_code_points(std::string_view text, std::siz
 }  // namespace
 
 std::string normalize_text(std::string_view text) {
+  // ASCII without a carriage return, most texts of most chats, is its own normal form.
+  const bool plain = std::none_of(text.begin(), text.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '\r'; });
+  if (plain && text.size() <= kMaxTextCodePoints) return std::string(text);
   // Ill-formed bytes become U+FFFD first: dropping a mark from between stray bytes must not join
   // them into a character.
   if (!utf8::is_valid(text)) return normalize_text(utf8::to_valid_lossy(text));

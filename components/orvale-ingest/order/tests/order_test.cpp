@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "orvale-ingest/model/message.hpp"
 #include "orvale-ingest/order/compare.hpp"
@@ -90,6 +93,18 @@ TEST(MessageOrder, BySentAtKeepingEqualTimesInOrder) {
   std::vector<Message> v{message("a", 5), message("b", -1), message("c", 5), message("d", 0), message("e", -1)};
   sort_messages_by_time(v);
   EXPECT_EQ(ids(v), (std::vector<std::string>{"b", "e", "d", "a", "c"}));
+}
+
+TEST(MessageOrder, AgreesWithAStableSortOnManyEqualTimes) {
+  std::mt19937 rng(11);
+  for (const std::size_t n : {0u, 1u, 2u, 7u, 1000u}) {
+    std::vector<Message> v;
+    for (std::size_t i = 0; i < n; ++i) v.push_back(message(std::to_string(i), static_cast<UtcSecond>(rng() % 16)));
+    auto expected = v;
+    std::ranges::stable_sort(expected, {}, &Message::sent_at);
+    sort_messages_by_time(v);
+    EXPECT_EQ(ids(v), ids(expected)) << n;
+  }
 }
 
 TEST(MessageOrder, ReadingOrderOfRecordingsFollowsTheSpanStart) {

@@ -29,8 +29,10 @@ std::optional<std::int64_t> json_int64(const json::JsonValue* value) {
 }
 
 std::string normalized_trimmed(std::string_view text) {
-  const std::string normalized = normalize_text(text);
-  return std::string(unicode::trim(normalized));
+  std::string normalized = normalize_text(text);
+  const std::string_view trimmed = unicode::trim(normalized);
+  if (trimmed.size() == normalized.size()) return normalized;
+  return std::string(trimmed);
 }
 
 }  // namespace orvale::ingest

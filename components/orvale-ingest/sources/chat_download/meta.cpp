@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 #include "orvale-ingest/sources/chat_download/json_fields.hpp"
@@ -43,9 +44,55 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-MessageKind camel_kind(const json::JsonValue& message) {
-  const json::JsonValue* media = message.find("media");
-  const auto* array = media ? media->as_array() : nullptr;
+// The members of a message the reader looks at, found in one pass over it: a file holds tens of
+// thousands of messages, each asked for a dozen keys it mostly lacks.
+struct MetaMessageFields {
+  const json::JsonValue* sender_name_camel = nullptr;
+  const json::JsonValue* sender_name = nullptr;
+  const json::JsonValue* timestamp = nullptr;
+  const json::JsonValue* timestamp_ms = nullptr;
+  const json::JsonValue* type = nullptr;
+  const json::JsonValue* unsent_camel = nullptr;
+  const json::JsonValue* unsent = nullptr;
+  const json::JsonValue* text = nullptr;
+  const json::JsonValue* content = nullptr;
+  const json::JsonValue* media = nullptr;
+  const json::JsonValue* photos = nullptr;
+  const json::JsonValue* gifs = nullptr;
+  const json::JsonValue* sticker = nullptr;
+  const json::JsonValue* videos = nullptr;
+  const json::JsonValue* audio_files = nullptr;
+  const json::JsonValue* files = nullptr;
+  const json::JsonValue* share = nullptr;
+};
+
+MetaMessageFields meta_message_fields(const json::JsonValue& message) {
+  using F = MetaMessageFields;
+  static constexpr std::pair<std::string_view, const json::JsonValue* F::*> kKeys[] = {
+      {"senderName", &F::sender_name_camel}, {"sender_name", &F::sender_name}, {"timestamp", &F::timestamp},
+      {"timestamp_ms", &F::timestamp_ms},    {"type", &F::type},               {"isUnsent", &F::unsent_camel},
+      {"is_unsent", &F::unsent},             {"text", &F::text},               {"content", &F::content},
+      {"media", &F::media},                  {"photos", &F::photos},           {"gifs", &F::gifs},
+      {"sticker", &F::sticker},              {"videos", &F::videos},           {"audio_files", &F::audio_files},
+      {"files", &F::files},                  {"share", &F::share},
+  };
+  F fields;
+  const json::JsonObject* members = message.as_object();
+  if (!members) return fields;
+  // An object holds each key once, so the member found is the one `find` gives.
+  for (const json::JsonMember& member : *members) {
+    for (const auto& [key, slot] : kKeys) {
+      if (member.first == key) {
+        fields.*slot = &member.second;
+        break;
+      }
+    }
+  }
+  return fields;
+}
+
+MessageKind camel_kind(const MetaMessageFields& message) {
+  const auto* array = message.media ? message.media->as_array() : nullptr;
   if (!array || array->empty()) return MessageKind::text;
   for (const auto& item : *array) {
     const auto uri = json_string(item.find("uri"));
@@ -55,28 +102,60 @@ MessageKind camel_kind(const json::JsonValue& message) {
   return MessageKind::attachment;
 }
 
-MessageKind classic_kind(const json::JsonValue& message) {
-  for (const char* key : {"photos", "gifs", "sticker"}) {
-    if (non_empty_array_or_object(message.find(key))) return MessageKind::image;
+MessageKind classic_kind(const MetaMessageFields& message) {
+  for (const json::JsonValue* part : {message.photos, message.gifs, message.sticker}) {
+    if (non_empty_array_or_object(part)) return MessageKind::image;
   }
-  for (const char* key : {"videos", "audio_files", "files", "share"}) {
-    if (non_empty_array_or_object(message.find(key))) return MessageKind::attachment;
+  for (const json::JsonValue* part : {message.videos, message.audio_files, message.files, message.share}) {
+    if (non_empty_array_or_object(part)) return MessageKind::attachment;
   }
   return MessageKind::text;
 }
 
 // Calls, and join and leave notices, are no messages.
-bool is_skipped_type(const json::JsonValue& message) {
-  const auto type = json_string(message.find("type"));
+bool is_skipped_type(const MetaMessageFields& message) {
+  const auto type = json_string(message.type);
   if (!type || unicode::is_blank(*type)) return false;
   const std::string lowered = lower_ascii(*type);
   return lowered.find("call") != std::string::npos || lowered == "unsubscribe" || lowered == "subscribe";
 }
 
-std::optional<std::string> first_meta_text(const json::JsonValue& object, std::string_view key, std::string_view other) {
-  auto text = read_meta_text(object, key);
-  return text ? text : read_meta_text(object, other);
+// A written text as `read_meta_text` gives it.
+std::optional<std::string> clean_meta_text(std::string_view text) {
+  if (unicode::is_blank(text)) return std::nullopt;
+  const auto repaired = latin1_repair(text);
+  std::string cleaned = normalized_trimmed(repaired ? *repaired : text);
+  if (cleaned.empty()) return std::nullopt;
+  return cleaned;
 }
+
+std::optional<std::string> meta_text_of(const json::JsonValue* value) {
+  const auto text = json_string(value);
+  return text ? clean_meta_text(*text) : std::nullopt;
+}
+
+// A file's messages name the same few senders over and over: each written name is cleaned once.
+class SenderNames {
+ public:
+  // The first of "senderName" and "sender_name" that gives a name, as `read_meta_text` cleans it.
+  std::optional<std::string> of(const MetaMessageFields& message) {
+    const std::string* name = cleaned(message.sender_name_camel);
+    if (!name) name = cleaned(message.sender_name);
+    return name ? std::optional<std::string>(*name) : std::nullopt;
+  }
+
+ private:
+  const std::string* cleaned(const json::JsonValue* value) {
+    const std::string_view* written = value ? value->as_string() : nullptr;
+    if (!written) return nullptr;
+    auto [it, added] = cleaned_.try_emplace(*written);
+    if (added) it->second = clean_meta_text(*written);
+    return it->second ? &*it->second : nullptr;
+  }
+
+  // Keys view the strings of the file's document, which outlives this.
+  std::unordered_map<std::string_view, std::optional<std::string>> cleaned_;
+};
 
 struct MetaThread {
   ChatThread thread;
@@ -118,25 +197,30 @@ void read_meta_file(std::string_view member_name, const json::JsonValue& root, s
   if (thread.kind == ThreadKind::group && !thread.title) thread.title = read_meta_text(root, camel ? "threadName" : "title");
 
   if (!message_array) return;
-  it->second.ids.reserve(thread.messages.size() + message_array->size());
-  thread.messages.reserve(thread.messages.size() + message_array->size());
+  // A long thread comes in many files: grow by at least half, so that reading it stays linear.
+  const std::size_t count = thread.messages.size() + message_array->size();
+  it->second.ids.reserve(count);
+  if (count > thread.messages.capacity()) {
+    thread.messages.reserve(std::max(count, thread.messages.capacity() + thread.messages.capacity() / 2));
+  }
+  SenderNames sender_names;
   for (const auto& m : *message_array) {
-    auto sender = first_meta_text(m, "senderName", "sender_name");
+    const MetaMessageFields fields = meta_message_fields(m);
+    auto sender = sender_names.of(fields);
     if (!sender) continue;
-    const json::JsonValue* time = m.find("timestamp");
-    if (!time) time = m.find("timestamp_ms");
-    const auto millis = json_int64(time);
+    const auto millis = json_int64(fields.timestamp ? fields.timestamp : fields.timestamp_ms);
     if (!millis) continue;
-    if (is_skipped_type(m)) continue;
+    if (is_skipped_type(fields)) continue;
     ChatMessage message;
-    const bool* unsent = nullptr;
-    if (const json::JsonValue* flag = m.find("isUnsent")) unsent = flag->as_bool();
-    if (!unsent) {
-      if (const json::JsonValue* flag = m.find("is_unsent")) unsent = flag->as_bool();
-    }
+    const bool* unsent = fields.unsent_camel ? fields.unsent_camel->as_bool() : nullptr;
+    if (!unsent && fields.unsent) unsent = fields.unsent->as_bool();
     message.unsent = unsent && *unsent;
-    if (!message.unsent) message.text = first_meta_text(m, "text", "content").value_or(std::string());
-    message.kind = camel ? camel_kind(m) : classic_kind(m);
+    if (!message.unsent) {
+      auto text = meta_text_of(fields.text);
+      if (!text) text = meta_text_of(fields.content);
+      message.text = std::move(text).value_or(std::string());
+    }
+    message.kind = camel ? camel_kind(fields) : classic_kind(fields);
     message.sender = std::move(*sender);
     message.id = it->second.ids.take_unique(std::to_string(*millis));
     message.sent_at = floor_div(*millis, 1000);
@@ -188,12 +272,7 @@ std::string repair_meta_encoding(std::string_view text) {
 }
 
 std::optional<std::string> read_meta_text(const json::JsonValue& object, std::string_view key) {
-  const auto text = json_string(object.find(key));
-  if (!text || unicode::is_blank(*text)) return std::nullopt;
-  const std::string normalized = normalize_text(repair_meta_encoding(*text));
-  const std::string_view trimmed = unicode::trim(normalized);
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+  return meta_text_of(object.find(key));
 }
 
 ChatResult<std::optional<ChatDownload>> read_meta_export(const ChatMembers& members) {

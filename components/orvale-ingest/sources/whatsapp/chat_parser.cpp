@@ -65,14 +65,23 @@ struct Header {
 };
 static_assert(sizeof(Header) == 24);
 
-// All that is kept of a header that starts an entry once its date is known: it is held beside the
-// messages while they are built.
-struct EntryStart {
-  std::uint64_t line_begin : 56;  // no text comes near 64 PiB
-  std::uint64_t rest_offset : 8;
-  std::int64_t local;  // seconds on the local clock
+// Until its entry is read, a message stands for the entry: `sent_at` is already its time and
+// `sender` holds where the entry lies in the text, its line's start and how far from there its
+// `rest` begins. So a million entries need no list of their own beside the messages.
+struct EntryPlace {
+  std::size_t line_begin;
+  std::size_t rest_offset;
 };
-static_assert(sizeof(EntryStart) == 16);
+constexpr unsigned kRestOffsetBits = 8;  // the header part of a line is at most 45 bytes
+
+std::uint64_t place_code(std::size_t line_begin, std::uint8_t rest_offset) {
+  return (static_cast<std::uint64_t>(line_begin) << kRestOffsetBits) | rest_offset;  // no text comes near 64 PiB
+}
+
+EntryPlace place_of(const Message& entry) {
+  return {static_cast<std::size_t>(entry.sender >> kRestOffsetBits),
+          static_cast<std::size_t>(entry.sender & ((1u << kRestOffsetBits) - 1))};
+}
 
 // An upper guess of the headers of a usual chat: lines of messages run 60 bytes and more. A chat of
 // shorter lines grows the list; one of blank lines costs no more than this guess.
@@ -142,32 +151,37 @@ std::optional<std::int64_t> local_time(const Header& h, bool day_first) {
   return seconds_from_civil(t);
 }
 
-// The headers that start an entry, with their local times; the others are continuation lines,
-// which the entry before them takes in.
-std::vector<EntryStart> entry_starts(const std::vector<Header>& headers, bool day_first) {
-  std::vector<EntryStart> starts;
-  starts.reserve(headers.size());
+// A message for each header that starts an entry, holding its place and time; the other headers
+// are continuation lines, which the entry before them takes in.
+std::vector<Message> entry_messages(const std::vector<Header>& headers, bool day_first, const TimeZone& zone) {
+  std::vector<Message> entries;
+  entries.reserve(headers.size());
   for (const Header& h : headers) {
-    if (const auto local = local_time(h, day_first)) starts.push_back({h.line_begin, h.rest_offset, *local});
+    if (const auto local = local_time(h, day_first)) {
+      Message& entry = entries.emplace_back();
+      entry.sender = place_code(h.line_begin, h.rest_offset);
+      entry.sent_at = zone.to_utc(LocalSeconds{*local});
+    }
   }
-  return starts;
+  return entries;
 }
 
 // One message before interpretation: a header line and its continuation lines, as slices of the
 // text. Each entry runs to the line feed before the next entry's header, the last to the end of the
-// text; a line feed that ends the text opens no further line.
+// text; a line feed that ends the text opens no further line. Entry `i + 1` must still hold its
+// place.
 struct Entry {
   std::string_view raw_lines;
   std::string_view rest;
 };
 
-Entry entry_at(std::string_view text, const std::vector<EntryStart>& starts, std::size_t i) {
-  const std::size_t end = i + 1 < starts.size()    ? starts[i + 1].line_begin - 1
+Entry entry_at(std::string_view text, const std::vector<Message>& entries, std::size_t i) {
+  const std::size_t end = i + 1 < entries.size() ? place_of(entries[i + 1]).line_begin - 1
                           : text.ends_with('\n') ? text.size() - 1
-                                                  : text.size();
-  const std::size_t line_begin = starts[i].line_begin;
-  const std::size_t rest_begin = line_begin + starts[i].rest_offset;
-  return {text.substr(line_begin, end - line_begin), text.substr(rest_begin, end - rest_begin)};
+                                                 : text.size();
+  const EntryPlace place = place_of(entries[i]);
+  const std::size_t rest_begin = place.line_begin + place.rest_offset;
+  return {text.substr(place.line_begin, end - place.line_begin), text.substr(rest_begin, end - rest_begin)};
 }
 
 using Digest = std::array<std::uint8_t, 32>;
@@ -215,6 +229,21 @@ std::string message_id_head(const Digest& digest) {
   id += lower_hex(digest);
   id += ':';
   return id;
+}
+
+// Every entry's id from the digest of its raw lines, also for an entry that is dropped later: it
+// still counts among the repeats.
+void give_message_ids(std::string_view text, std::vector<Message>& entries) {
+  std::vector<KeyedEntry> keyed(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Digest digest = sha256(entry_at(text, entries, i).raw_lines);
+    entries[i].source_id = message_id_head(digest);
+    keyed[i].entry = static_cast<EntryNumber>(i);
+    std::memcpy(&keyed[i].prefix, digest.data(), sizeof keyed[i].prefix);
+  }
+  const auto raw_of = [&](EntryNumber i) { return entry_at(text, entries, i).raw_lines; };
+  const std::vector<EntryNumber> occurrences = occurrence_numbers(std::move(keyed), raw_of);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].source_id += std::to_string(occurrences[i]);
 }
 
 bool has_bidi_mark(std::string_view text) noexcept {
@@ -323,29 +352,27 @@ std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view by
   const std::string_view text = decode_chat_text(bytes, decoded);
   auto matched = match_lines(text, options.dash_form, limits);
   if (!matched) return std::unexpected(std::move(matched.error()));
-  std::vector<EntryStart> starts = entry_starts(*matched, decide_day_first(*matched, options.dash_form));
+  std::vector<Message> messages = entry_messages(*matched, decide_day_first(*matched, options.dash_form), *zone);
   std::vector<Header>().swap(*matched);
+
+  give_message_ids(text, messages);
 
   const std::string self_label = clean_whatsapp_label(options.self_label);
   Participants participants;
   Edits edits;
-  std::vector<Message> messages;
-  messages.reserve(starts.size());
-  std::vector<KeyedEntry> keyed(starts.size());
-  std::vector<EntryNumber> entry_of_message;
-  entry_of_message.reserve(starts.size());
   std::string label_scratch;
   std::string plain_scratch;
-
-  for (std::size_t i = 0; i < starts.size(); ++i) {
-    const Entry entry = entry_at(text, starts, i);
-    // Every entry takes a digest, also one that is dropped: it still counts among the repeats.
-    const Digest digest = sha256(entry.raw_lines);
-    keyed[i].entry = static_cast<EntryNumber>(i);
-    std::memcpy(&keyed[i].prefix, digest.data(), sizeof keyed[i].prefix);
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const Entry entry = entry_at(text, messages, i);
+    Message& message = messages[i];
+    // An entry that leaves no message loses its id; ids are never empty, so that marks it.
+    const auto drop = [&message] { std::string().swap(message.source_id); };
 
     const std::size_t colon = entry.rest.find(": ");
-    if (colon == std::string_view::npos) continue;
+    if (colon == std::string_view::npos) {
+      drop();
+      continue;
+    }
     const std::string_view label = clean_label_view(entry.rest.substr(0, colon), label_scratch);
     std::string_view body = entry.rest.substr(colon + 2);
     while (body.ends_with('\n')) body.remove_suffix(1);
@@ -354,23 +381,16 @@ std::expected<Conversation, IngestError> parse_whatsapp_chat(std::string_view by
     const std::string_view plain = without_lrm(body, plain_scratch);
     count_edit(plain, own, edits);
     auto content = message_content(body, plain, options.dash_form);
-    if (!content) continue;
-    Message& message = messages.emplace_back();
-    message.source_id = message_id_head(digest);
+    if (!content) {
+      drop();
+      continue;
+    }
     message.sender = own ? 0 : participants.index_of(label);
-    message.sent_at = zone->to_utc(LocalSeconds{starts[i].local});
     message.text = std::move(content->text);
     message.kind = content->kind;
     message.attachment = std::move(content->attachment);
-    entry_of_message.push_back(static_cast<EntryNumber>(i));
   }
-  const auto raw_of = [&](EntryNumber i) { return entry_at(text, starts, i).raw_lines; };
-  const std::vector<EntryNumber> occurrences = occurrence_numbers(std::move(keyed), raw_of);
-  for (std::size_t m = 0; m < messages.size(); ++m) {
-    messages[m].source_id += std::to_string(occurrences[entry_of_message[m]]);
-  }
-  // The sort below needs room of its own; the entries are no longer read.
-  std::vector<EntryStart>().swap(starts);
+  std::erase_if(messages, [](const Message& m) { return m.source_id.empty(); });
   if (messages.empty()) return std::unexpected(IngestError::EmptyConversation{});
   sort_messages_by_time(messages);
 

@@ -51,6 +51,9 @@ TEST(Latin1Repair, Cases) {
       {"\xC3\x83\xC2\xA9 \xE2\x82\xAC", std::nullopt},  // a character above U+00FF
       {"\xC3\x83", std::nullopt},                     // C3 alone is no UTF-8
       {"\xC3", std::nullopt},                         // not valid text at all
+      {"ok\x80", std::nullopt},                       // a continuation byte with no lead
+      {"\xC1\xA9", std::nullopt},                     // an overlong form
+      {"a longer plain start \xC3\x83\xC2\xA9", "a longer plain start \xC3\xA9"},
   };
   for (const auto& c : cases) {
     const auto got = latin1_repair(c.text);

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "download_fixtures.hpp"
@@ -59,6 +61,20 @@ TEST(ThreadMessageIdsTest, TakeAndSuffixes) {
   EXPECT_EQ(ids.take_unique("7"), "7");
   EXPECT_EQ(ids.take_unique("7"), "7.2");  // 7.1 was taken as it stands
   EXPECT_EQ(ids.take_unique("5.1"), "5.1.1");
+}
+
+TEST(ThreadMessageIdsTest, ManyIdsAcrossGrowthAndReserves) {
+  ThreadMessageIds ids;
+  ids.reserve(10);
+  for (int i = 0; i < 5000; ++i) {
+    if (i == 3000) ids.reserve(4000);  // smaller than what is held: nothing lost
+    ASSERT_TRUE(ids.take(std::to_string(i))) << i;
+  }
+  for (int i = 0; i < 5000; ++i) ASSERT_FALSE(ids.take(std::to_string(i))) << i;
+  EXPECT_TRUE(ids.take(""));
+  EXPECT_FALSE(ids.take(""));
+  EXPECT_EQ(ids.take_unique("4999"), "4999.1");
+  EXPECT_TRUE(ids.take("5000"));
 }
 
 }  // namespace
