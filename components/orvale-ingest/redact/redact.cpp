@@ -1,0 +1,102 @@
+#include "orvale-ingest/redact/redact.hpp"
+
+#include <memory>
+
+#include "orvale-ingest/base/stop_program.hpp"
+#include "orvale-ingest/redact/rules.hpp"
+
+namespace orvale::ingest {
+namespace {
+
+enum class PieceState : std::uint8_t { plain, kept, redacted };
+
+// A stretch of the original text; pieces always tile it in order.
+struct Piece {
+  std::size_t begin;
+  std::size_t end;
+  PieceState state;
+  RedactionKind kind;
+};
+
+// Per thread: a match block for each rule and the buffers of the piece lists, so a call allocates
+// little beyond its result.
+struct Scratch {
+  std::vector<std::unique_ptr<PatternMatcher>> matchers;
+  std::vector<Piece> pieces;
+  std::vector<Piece> next;
+  std::vector<RedactionMatch> spans;
+};
+
+Scratch& scratch(const std::deque<RedactionRule>& rules) {
+  thread_local Scratch s;
+  if (s.matchers.empty()) {
+    for (const RedactionRule& rule : rules) s.matchers.push_back(std::make_unique<PatternMatcher>(rule.pattern));
+  }
+  return s;
+}
+
+void scan_piece(std::string_view text, const Piece& piece, const RedactionRule& rule, PatternMatcher& matcher,
+                std::string_view region, Scratch& s) {
+  const std::string_view stretch = text.substr(piece.begin, piece.end - piece.begin);
+  std::size_t plain_from = 0;
+  std::size_t pos = 0;
+  while (pos < stretch.size()) {
+    const auto found = matcher.match(stretch, pos);
+    // The patterns are built not to backtrack without bound; an engine failure is a defect, and
+    // going on would leave the rest of the stretch unscanned.
+    if (!found) stop_program("redaction pattern matches: " + found.error().message);
+    if (!*found) break;
+    const std::string_view whole = *matcher.group(0);
+    const auto match_end = static_cast<std::size_t>(whole.data() - stretch.data()) + whole.size();
+    s.spans.clear();
+    rule.check(stretch, matcher, region, s.spans);
+    for (const RedactionMatch& span : s.spans) {
+      if (span.begin > plain_from) s.next.push_back({piece.begin + plain_from, piece.begin + span.begin, PieceState::plain, {}});
+      s.next.push_back({piece.begin + span.begin, piece.begin + span.end,
+                        span.kind ? PieceState::redacted : PieceState::kept, span.kind.value_or(RedactionKind::url)});
+      plain_from = span.end;
+    }
+    pos = match_end > pos ? match_end : pos + 1;
+  }
+  if (plain_from < stretch.size()) s.next.push_back({piece.begin + plain_from, piece.end, PieceState::plain, {}});
+}
+
+}  // namespace
+
+RedactedText redact_text(std::string_view text, std::string_view region, const UrlNotes& notes) {
+  RedactedText result;
+  if (text.empty()) return result;
+  const auto& rules = redaction_rules();
+  Scratch& s = scratch(rules);
+  s.pieces.assign(1, Piece{0, text.size(), PieceState::plain, {}});
+  for (std::size_t r = 0; r < rules.size(); ++r) {
+    const RedactionRule& rule = rules[r];
+    s.next.clear();
+    for (const Piece& piece : s.pieces) {
+      if (piece.state != PieceState::plain ||
+          !rule.may_give_spans(text.substr(piece.begin, piece.end - piece.begin))) {
+        s.next.push_back(piece);
+        continue;
+      }
+      scan_piece(text, piece, rule, *s.matchers[r], region, s);
+    }
+    s.pieces.swap(s.next);
+  }
+  result.text.reserve(text.size());
+  for (const Piece& piece : s.pieces) {
+    const std::string_view original = text.substr(piece.begin, piece.end - piece.begin);
+    if (piece.state != PieceState::redacted) {
+      result.text += original;
+      continue;
+    }
+    RedactionHit hit{std::string(original), piece.kind, std::nullopt};
+    if (piece.kind == RedactionKind::url) {
+      if (const auto note = notes.find(original); note != notes.end()) hit.note = note->second;
+    }
+    result.text += redaction_placeholder(hit);
+    result.hits.push_back(std::move(hit));
+  }
+  return result;
+}
+
+}  // namespace orvale::ingest
