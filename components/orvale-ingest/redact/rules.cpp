@@ -250,6 +250,10 @@ void po_box_check(std::string_view s, const PatternMatcher& m, std::string_view,
 }
 
 // --- the patterns, as written ---
+//
+// A repetition that ends a pattern is made possessive ("*+", "{12,}+"): nothing after it can make
+// it give anything back, so the match is the same, and the engine need not keep a backtracking point
+// per repetition (thousands on a hostile text, beyond the JIT stack).
 
 // Rule 1: a scheme or "www." and everything up to white space, "<", ">" or a double quote.
 constexpr std::string_view kUrl =
@@ -265,7 +269,7 @@ constexpr std::string_view kApiToken =
 constexpr std::string_view kIsoDate = R"([0-9]{4}([-/.])[0-9]{2}([-/.])[0-9]{2}(?:[T ][0-9]{2}:[0-9]{2}(?::[0-9]{2})?)?)";
 constexpr std::string_view kDayMonthDate =
     R"([0-9]{1,2}([./-])[0-9]{1,2}([./-])(?:[0-9]{4}|[0-9]{2})(?: [0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?)?)";
-constexpr std::string_view kIban = R"([A-Z]{2}[0-9]{2}(?: ?[A-Z0-9]){11,})";
+constexpr std::string_view kIban = R"([A-Z]{2}[0-9]{2}(?: ?[A-Z0-9]){11,}+)";
 constexpr std::string_view kAccount =
     R"((^|[^A-Za-z0-9_])(?i-u:(account|acct|a/c|routing|sort code|bsb|iban)(?: (?:number|no\.?|num|#))?(?: ?(?::|#|is|was|=))? ?([0-9][0-9 -]{4,30}[0-9])))";
 constexpr std::string_view kSsn = R"([0-9]{3}([- ])[0-9]{2}([- ])[0-9]{4})";
@@ -277,9 +281,9 @@ constexpr std::string_view kIdentity =
     R"((^|[^A-Za-z0-9_])(?i-u:(passport|driver'?s? licen[cs]e|driving licen[cs]e|licen[cs]e|social security|ssn|national insurance|ni number|nino|tax id|tin|nhs|medicare|national id|id card|id)(?: (?:number|no\.?|num|#))?(?: ?(?::|#|is|was|=))? ?([a-z0-9]+(?:[ -][0-9]+)*)))";
 constexpr std::string_view kCuedSecret =
     R"((^|[^A-Za-z0-9_])(?i-u:(wi-?fi password|password|passcode|pass code|passwd|pwd|pin code|pin|verification code|security code|access code|one-time code|otp|2fa code|login code|door code|alarm code|gate code))(?: ?(?::|=|is|was|-) ?| )([^ \t\r\n]+))";
-constexpr std::string_view kCard = R"([0-9](?:[ -]?[0-9]){12,})";
+constexpr std::string_view kCard = R"([0-9](?:[ -]?[0-9]){12,}+)";
 constexpr std::string_view kPhone =
-    R"(\+?(?:\([0-9]{1,4}\)|[0-9])[0-9]*(?:(?:[ .-]|[ .-]?\([0-9]{1,4}\)[ .-]?)[0-9]+)*)";
+    R"(\+?(?:\([0-9]{1,4}\)|[0-9])[0-9]*(?:(?:[ .-]|[ .-]?\([0-9]{1,4}\)[ .-]?)[0-9]+)*+)";
 // The compass directions are tried longest first: with "N" before "NW", "12 Main Street NW" would
 // match up to "N", fail the word-boundary test and leave the whole address in the text.
 constexpr std::string_view kStreet =

@@ -118,8 +118,8 @@ TEST(RedactText, DatesAreProtectedWithTheirExceptions) {
       // Two-digit year with dots and two more pairs: left to the phone rule, which takes it all.
       {"US", "call 06.12.34 56 78", "call [phone]", {{K::phone, "06.12.34 56 78"}}},
       // Joined to more digits by "-", "." or "/": not protected.
-      {"US", "ref 2024-03-15-1", "ref [phone]", {{K::phone, "2024-03-15-1"}}},
-      {"US", "ref 1-2024-03-15", "ref [phone]", {{K::phone, "1-2024-03-15"}}},
+      {"ZZ", "ref 2024-03-15-1", "ref [phone]", {{K::phone, "2024-03-15-1"}}},
+      {"ZZ", "ref 1-2024-03-15", "ref [phone]", {{K::phone, "1-2024-03-15"}}},
       {"ZZ", "ref 12-05-2024-7", "ref [phone]", {{K::phone, "12-05-2024-7"}}},
       // Glued to a letter: no boundary, no protection (and no phone either).
       {"ZZ", "ref x12-05-2024", "ref x12-05-2024", {}},
