@@ -19,3 +19,10 @@ endforeach()
 add_library(orvale_redact_tables STATIC ${redact_table_sources})
 
 orvale_module(redact DEPS base json text LIBS orvale_redact_tables)
+
+# The first-use race needs a process in which nothing has built the rules yet.
+if(ORVALE_TESTS)
+  orvale_test(orvale_ingest_redact_race_tests LABEL redact
+              SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/race/first_use_race.cpp
+              LIBS orvale_ingest_redact)
+endif()
