@@ -25,6 +25,7 @@ struct Scratch {
   std::vector<Piece> pieces;
   std::vector<Piece> next;
   std::vector<RedactionMatch> spans;
+  std::vector<std::uint32_t> digits_before;  // ASCII digits of the text before each byte
 };
 
 Scratch& scratch(const std::deque<RedactionRule>& rules) {
@@ -69,11 +70,18 @@ RedactedText redact_text(std::string_view text, std::string_view region, const U
   const auto& rules = redaction_rules();
   Scratch& s = scratch(rules);
   s.pieces.assign(1, Piece{0, text.size(), PieceState::plain, {}});
+  // Most rules need a digit; counting them once answers that for every piece in constant time.
+  s.digits_before.resize(text.size() + 1);
+  s.digits_before[0] = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    s.digits_before[i + 1] = s.digits_before[i] + (text[i] >= '0' && text[i] <= '9' ? 1 : 0);
+  }
   for (std::size_t r = 0; r < rules.size(); ++r) {
     const RedactionRule& rule = rules[r];
     s.next.clear();
     for (const Piece& piece : s.pieces) {
       if (piece.state != PieceState::plain ||
+          (rule.needs == Needs::digit && s.digits_before[piece.end] == s.digits_before[piece.begin]) ||
           !rule.may_give_spans(text.substr(piece.begin, piece.end - piece.begin))) {
         s.next.push_back(piece);
         continue;

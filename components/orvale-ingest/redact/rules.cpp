@@ -46,9 +46,13 @@ bool equals_ascii_lower(std::string_view text, std::string_view lower) noexcept 
   return text.size() == lower.size() && starts_with_ascii_lower(text, lower);
 }
 
-bool contains_ascii_lower(std::string_view text, std::string_view lower) noexcept {
-  for (std::size_t i = 0; i + lower.size() <= text.size(); ++i) {
-    if (starts_with_ascii_lower(text.substr(i), lower)) return true;
+// `lower` holds a character that is no letter at `anchor`: found by memchr, then compared whole.
+bool contains_ascii_lower(std::string_view text, std::string_view lower, std::size_t anchor) noexcept {
+  for (std::size_t at = text.find(lower[anchor], anchor); at != std::string_view::npos;
+       at = text.find(lower[anchor], at + 1)) {
+    if (at - anchor + lower.size() <= text.size() && starts_with_ascii_lower(text.substr(at - anchor), lower)) {
+      return true;
+    }
   }
   return false;
 }
@@ -56,13 +60,12 @@ bool contains_ascii_lower(std::string_view text, std::string_view lower) noexcep
 // --- prefilters ---
 
 bool always(std::string_view) noexcept { return true; }
-bool needs_digit(std::string_view stretch) noexcept { return has_ascii_digit(stretch); }
 bool needs_at_sign(std::string_view stretch) noexcept { return stretch.find('@') != std::string_view::npos; }
 bool needs_link_start(std::string_view stretch) noexcept {
-  return stretch.find("://") != std::string_view::npos || contains_ascii_lower(stretch, "www.");
+  return stretch.find("://") != std::string_view::npos || contains_ascii_lower(stretch, "www.", 3);
 }
 bool needs_spelled_at(std::string_view stretch) noexcept {
-  return contains_ascii_lower(stretch, " at ") && contains_ascii_lower(stretch, " dot ");
+  return contains_ascii_lower(stretch, " at ", 0) && contains_ascii_lower(stretch, " dot ", 0);
 }
 
 // --- shared checks ---
@@ -297,38 +300,50 @@ std::atomic<std::size_t> builds{0};
 
 }  // namespace
 
+// "(^|[^CLASS])" at the start of a pattern, the character before a cue or an address, becomes the
+// lookbehind "(?<=^|[^CLASS])()": the engine can then look for the cue's first letters instead of
+// trying every space. Each of these rules' matches ends in a word character or before white space
+// outside it, so the lookbehind never sees a character an earlier match took, and the spans and
+// resumption points are the same; only the match now starts after that character.
+std::string leading_boundary_as_lookbehind(std::string source) {
+  if (!source.starts_with("(^|[^")) return source;
+  const std::size_t close = source.find("])");
+  return "(?<=^|" + source.substr(3, close + 1 - 3) + ")()" + source.substr(close + 2);
+}
+
 RedactionRule::RedactionRule(std::string_view rule_name, std::string_view pattern_source, RedactionCheck rule_check,
-                             bool (*prefilter)(std::string_view) noexcept)
+                             Needs rule_needs, bool (*prefilter)(std::string_view) noexcept)
     : name(rule_name),
       source(pattern_source),
-      pattern(ascii_caseless_groups(pattern_source), kDefect),
+      pattern(leading_boundary_as_lookbehind(ascii_caseless_groups(pattern_source)), kDefect),
       check(rule_check),
+      needs(rule_needs),
       may_give_spans(prefilter) {}
 
 const std::deque<RedactionRule>& redaction_rules() {
   static const std::deque<RedactionRule> rules = [] {
     builds.fetch_add(1);
     std::deque<RedactionRule> r;
-    r.emplace_back("url", kUrl, url_check, needs_link_start);
-    r.emplace_back("email", kEmail, email_check, needs_at_sign);
-    r.emplace_back("spelled_email", kSpelledEmail, spelled_email_check, needs_spelled_at);
-    r.emplace_back("api_token", kApiToken, whole_match_check<RedactionKind::secret>, always);
-    r.emplace_back("iso_date", kIsoDate, iso_date_check, needs_digit);
-    r.emplace_back("day_month_date", kDayMonthDate, day_month_date_check, needs_digit);
-    r.emplace_back("iban", kIban, iban_check, needs_digit);
-    r.emplace_back("account", kAccount, account_check, needs_digit);
-    r.emplace_back("ssn", kSsn, ssn_check, needs_digit);
-    r.emplace_back("ein", kEin, whole_match_check<RedactionKind::gov_id>, needs_digit);
-    r.emplace_back("nino", kNino, whole_match_check<RedactionKind::gov_id>, needs_digit);
-    r.emplace_back("medical", kMedical, identifier_check<RedactionKind::medical>, needs_digit);
-    r.emplace_back("identity", kIdentity, identifier_check<RedactionKind::gov_id>, needs_digit);
-    r.emplace_back("cued_secret", kCuedSecret, cued_secret_check, always);
-    r.emplace_back("card", kCard, card_check, needs_digit);
-    r.emplace_back("phone", kPhone, phone_check, needs_digit);
-    r.emplace_back("street", kStreet, whole_match_check<RedactionKind::address>, needs_digit);
-    r.emplace_back("po_box", kPoBox, po_box_check, needs_digit);
-    r.emplace_back("uk_postcode", kUkPostcode, whole_match_check<RedactionKind::address>, needs_digit);
-    r.emplace_back("state_zip", kStateZip, whole_match_check<RedactionKind::address>, needs_digit);
+    r.emplace_back("url", kUrl, url_check, Needs::nothing, needs_link_start);
+    r.emplace_back("email", kEmail, email_check, Needs::nothing, needs_at_sign);
+    r.emplace_back("spelled_email", kSpelledEmail, spelled_email_check, Needs::nothing, needs_spelled_at);
+    r.emplace_back("api_token", kApiToken, whole_match_check<RedactionKind::secret>, Needs::nothing, always);
+    r.emplace_back("iso_date", kIsoDate, iso_date_check, Needs::digit, always);
+    r.emplace_back("day_month_date", kDayMonthDate, day_month_date_check, Needs::digit, always);
+    r.emplace_back("iban", kIban, iban_check, Needs::digit, always);
+    r.emplace_back("account", kAccount, account_check, Needs::digit, always);
+    r.emplace_back("ssn", kSsn, ssn_check, Needs::digit, always);
+    r.emplace_back("ein", kEin, whole_match_check<RedactionKind::gov_id>, Needs::digit, always);
+    r.emplace_back("nino", kNino, whole_match_check<RedactionKind::gov_id>, Needs::digit, always);
+    r.emplace_back("medical", kMedical, identifier_check<RedactionKind::medical>, Needs::digit, always);
+    r.emplace_back("identity", kIdentity, identifier_check<RedactionKind::gov_id>, Needs::digit, always);
+    r.emplace_back("cued_secret", kCuedSecret, cued_secret_check, Needs::nothing, always);
+    r.emplace_back("card", kCard, card_check, Needs::digit, always);
+    r.emplace_back("phone", kPhone, phone_check, Needs::digit, always);
+    r.emplace_back("street", kStreet, whole_match_check<RedactionKind::address>, Needs::digit, always);
+    r.emplace_back("po_box", kPoBox, po_box_check, Needs::digit, always);
+    r.emplace_back("uk_postcode", kUkPostcode, whole_match_check<RedactionKind::address>, Needs::digit, always);
+    r.emplace_back("state_zip", kStateZip, whole_match_check<RedactionKind::address>, Needs::digit, always);
     return r;
   }();
   return rules;

@@ -3,6 +3,7 @@
 // of its matches into spans to redact or to protect.
 #include <cstddef>
 #include <deque>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,16 +28,20 @@ struct RedactionMatch {
 using RedactionCheck = void (*)(std::string_view stretch, const PatternMatcher& match, std::string_view region,
                                 std::vector<RedactionMatch>& out);
 
+// What a stretch must hold for a rule's check to give any span at all.
+enum class Needs : std::uint8_t { nothing, digit };  // digit: an ASCII digit
+
 struct RedactionRule {
-  RedactionRule(std::string_view name, std::string_view source, RedactionCheck check,
+  RedactionRule(std::string_view name, std::string_view source, RedactionCheck check, Needs needs,
                 bool (*may_give_spans)(std::string_view stretch) noexcept);
 
   std::string_view name;
   std::string_view source;  // as written; "(?i-u:" groups made explicit ASCII classes for PCRE2
   Pattern pattern;
   RedactionCheck check;
+  Needs needs;
   // False only where the check can give no span in the stretch whatever the pattern matches (no
-  // ASCII digit for a number rule), so the stretch need not be searched at all.
+  // "@" for the e-mail rule), so the stretch need not be searched at all.
   bool (*may_give_spans)(std::string_view stretch) noexcept;
 };
 

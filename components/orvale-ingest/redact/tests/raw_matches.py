@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes raw_matches.json: the raw matches of each redaction rule's pattern, as Python's `re`
 reads the pattern text, over a generated corpus. The C++ test compares its own matches with them,
-so the PCRE2 forms (explicit ASCII classes for the caseless groups, possessive final repetitions)
-are checked by an independent engine.
+so the PCRE2 forms (explicit ASCII classes for the caseless groups, possessive final repetitions,
+a lookbehind for a leading "(^|[^...])") are checked by an independent engine. For those patterns
+a match is recorded from the end of group 1.
 
     python3 raw_matches.py    # from this folder; deterministic
 """
@@ -108,8 +109,11 @@ def main():
     for text in corpus:
         offsets = byte_offsets(text)
         matches = []
-        for pattern in compiled:
-            matches.append([[offsets[m.start()], offsets[m.end()]] for m in pattern.finditer(text)])
+        for source, pattern in zip(PATTERNS, compiled):
+            # The rule finds the character before a cue by a lookbehind: its match starts after it.
+            lookbehind = source.startswith('(^|')
+            matches.append([[offsets[m.end(1) if lookbehind else m.start()], offsets[m.end()]]
+                            for m in pattern.finditer(text)])
         out.append({'text': text, 'matches': matches})
     with open('raw_matches.json', 'w', encoding='utf-8') as f:
         json.dump({'_comment': 'Written by raw_matches.py; do not edit.', 'cases': out}, f, ensure_ascii=False,

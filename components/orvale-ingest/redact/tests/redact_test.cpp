@@ -161,6 +161,9 @@ TEST(RedactText, GovernmentIdentifiers) {
       {"US", "passport no. 123456789", "passport no. [gov_id]", {{K::gov_id, "123456789"}}},
       {"US", "driver's license: D1234567", "driver's license: [gov_id]", {{K::gov_id, "D1234567"}}},
       {"US", "NHS number 943 476 5919", "NHS number [gov_id]", {{K::gov_id, "943 476 5919"}}},
+      {"US", "Tax ID: 987654321", "Tax ID: [gov_id]", {{K::gov_id, "987654321"}}},
+      {"US", "licence number DL-12345", "licence number [gov_id]", {{K::gov_id, "DL-12345"}}},
+      {"US", "national insurance no QQ123456", "national insurance no [gov_id]", {{K::gov_id, "QQ123456"}}},
       {"US", "my idea 12345 here", "my idea 12345 here", {}},
       {"US", "tint 12345", "tint 12345", {}},
   });
@@ -172,6 +175,8 @@ TEST(RedactText, MedicalIdentifiers) {
       {"US", "policy number 98765", "policy number [medical]", {{K::medical, "98765"}}},
       {"US", "insurance id: XYZ123456", "insurance id: [medical]", {{K::medical, "XYZ123456"}}},
       {"US", "member id AB1", "member id AB1", {}},
+      {"US", "Insurance number = 12-3456", "Insurance number = [medical]", {{K::medical, "12-3456"}}},
+      {"US", "rx number 55 667", "rx number [medical]", {{K::medical, "55 667"}}},
   });
 }
 
@@ -185,6 +190,9 @@ TEST(RedactText, SecretsAfterACue) {
       {"US", "pin: 1234.", "pin: [secret].", {{K::secret, "1234"}}},
       {"US", "the door code was 4321", "the door code was [secret]", {{K::secret, "4321"}}},
       {"US", "I pinned 1234 notes", "I pinned 1234 notes", {}},
+      {"US", "verification code: 778899", "verification code: [secret]", {{K::secret, "778899"}}},
+      {"US", "OTP-4455", "OTP-[secret]", {{K::secret, "4455"}}},
+      {"US", "my passcode \"ab\"", "my passcode \"ab\"", {}},
   });
 }
 
