@@ -1,5 +1,6 @@
 #include "orvale-ingest/redact/redact.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "orvale-ingest/base/stop_program.hpp"
@@ -9,14 +10,26 @@ namespace orvale::ingest {
 namespace {
 
 enum class PieceState : std::uint8_t { plain, kept, redacted };
+enum class Digits : std::uint8_t { unknown, some, none };
 
-// A stretch of the original text; pieces always tile it in order.
+// A stretch of the original text; pieces always tile it in order. Whether a plain piece holds an
+// ASCII digit is found once, when a rule first needs it, and kept while the piece stays whole.
 struct Piece {
   std::size_t begin;
   std::size_t end;
   PieceState state;
   RedactionKind kind;
+  Digits digits = Digits::unknown;
 };
+
+bool lacks_digits(std::string_view text, Piece& piece) noexcept {
+  if (piece.digits == Digits::unknown) {
+    const auto* first = text.data() + piece.begin;
+    const auto* last = text.data() + piece.end;
+    piece.digits = std::any_of(first, last, [](char c) { return c >= '0' && c <= '9'; }) ? Digits::some : Digits::none;
+  }
+  return piece.digits == Digits::none;
+}
 
 // Per thread: a match block for each rule and the buffers of the piece lists, so a call allocates
 // little beyond its result.
@@ -25,7 +38,6 @@ struct Scratch {
   std::vector<Piece> pieces;
   std::vector<Piece> next;
   std::vector<RedactionMatch> spans;
-  std::vector<std::uint32_t> digits_before;  // ASCII digits of the text before each byte
 };
 
 Scratch& scratch(const std::deque<RedactionRule>& rules) {
@@ -59,7 +71,11 @@ void scan_piece(std::string_view text, const Piece& piece, const RedactionRule& 
     }
     pos = match_end > pos ? match_end : pos + 1;
   }
-  if (plain_from < stretch.size()) s.next.push_back({piece.begin + plain_from, piece.end, PieceState::plain, {}});
+  if (plain_from == 0) {
+    s.next.push_back(piece);  // untouched: what is known of its digits still holds
+  } else if (plain_from < stretch.size()) {
+    s.next.push_back({piece.begin + plain_from, piece.end, PieceState::plain, {}});
+  }
 }
 
 }  // namespace
@@ -70,18 +86,11 @@ RedactedText redact_text(std::string_view text, std::string_view region, const U
   const auto& rules = redaction_rules();
   Scratch& s = scratch(rules);
   s.pieces.assign(1, Piece{0, text.size(), PieceState::plain, {}});
-  // Most rules need a digit; counting them once answers that for every piece in constant time.
-  s.digits_before.resize(text.size() + 1);
-  s.digits_before[0] = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    s.digits_before[i + 1] = s.digits_before[i] + (text[i] >= '0' && text[i] <= '9' ? 1 : 0);
-  }
   for (std::size_t r = 0; r < rules.size(); ++r) {
     const RedactionRule& rule = rules[r];
     s.next.clear();
-    for (const Piece& piece : s.pieces) {
-      if (piece.state != PieceState::plain ||
-          (rule.needs == Needs::digit && s.digits_before[piece.end] == s.digits_before[piece.begin]) ||
+    for (Piece& piece : s.pieces) {
+      if (piece.state != PieceState::plain || (rule.needs == Needs::digit && lacks_digits(text, piece)) ||
           !rule.may_give_spans(text.substr(piece.begin, piece.end - piece.begin))) {
         s.next.push_back(piece);
         continue;

@@ -10,13 +10,9 @@ std::string_view built_in_url_sites_text() noexcept;
 
 namespace {
 
-bool starts_with_lower(std::string_view text, std::string_view lower_prefix) noexcept {
-  return starts_with_ascii_lower(text, lower_prefix);
-}
-
 std::string_view without_scheme(std::string_view link) noexcept {
   for (const std::string_view prefix : {"https://", "http://", "www."}) {
-    if (starts_with_lower(link, prefix)) return link.substr(prefix.size());
+    if (starts_with_ascii_lower(link, prefix)) return link.substr(prefix.size());
   }
   return link;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvale-ingest/json/value.hpp"
+#include "orvale-ingest/redact/redact.hpp"
 #include "orvale-ingest/redact/rules.hpp"
 
 namespace orvale::ingest {
@@ -52,6 +53,42 @@ TEST(RedactionPatterns, RawMatchesAgreeWithPythonRe) {
   }
   // The corpus reaches every rule.
   for (std::size_t r = 0; r < rules.size(); ++r) EXPECT_GE(matched[r], 5U) << rules[r].name;
+}
+
+// The whole rule set over the same corpus, in several regions: each hit is a piece of the text,
+// in order, and the result is the text with each piece replaced by its placeholder.
+TEST(RedactText, CorpusTextsRebuildFromTheirHits) {
+  const auto document = json::parse_json_value_text(fixture());
+  ASSERT_TRUE(document);
+  std::size_t hits = 0;
+  for (const json::JsonValue& c : *document->find("cases")->as_array()) {
+    const std::string_view text = *c.find("text")->as_string();
+    for (const std::string_view region : {"US", "GB", "ZZ"}) {
+      const RedactedText out = redact_text(text, region);
+      std::string rebuilt;
+      std::size_t pos = 0;
+      std::size_t out_pos = 0;
+      for (const RedactionHit& hit : out.hits) {
+        // The text between hits comes through unchanged, then the placeholder (the same piece may
+        // also stand unredacted earlier, so each place it stands is tried).
+        const std::string placeholder = redaction_placeholder(hit);
+        std::size_t at = text.find(hit.original, pos);
+        for (; at != std::string_view::npos; at = text.find(hit.original, at + 1)) {
+          const std::string_view between = text.substr(pos, at - pos);
+          if (std::string_view(out.text).substr(out_pos, between.size()) == between &&
+              std::string_view(out.text).substr(out_pos + between.size(), placeholder.size()) == placeholder) {
+            break;
+          }
+        }
+        ASSERT_NE(at, std::string_view::npos) << region << " " << text << " -> " << out.text;
+        out_pos += at - pos + placeholder.size();
+        pos = at + hit.original.size();
+      }
+      EXPECT_EQ(out.text.substr(out_pos), text.substr(pos)) << text;
+      hits += out.hits.size();
+    }
+  }
+  EXPECT_GT(hits, 1000U);
 }
 
 TEST(RedactionPatterns, CaselessGroupsBecomeAsciiClasses) {
