@@ -1,6 +1,7 @@
 #include "orvale-ingest/links/preview_text.hpp"
 
 #include "orvale-ingest/json/value.hpp"
+#include "orvale-ingest/redact/redact.hpp"
 #include "orvale-ingest/text/ascii.hpp"
 #include "orvale-ingest/text/unicode.hpp"
 #include "orvale-ingest/text/unicode_properties.hpp"
@@ -167,8 +168,8 @@ std::string shorten_text(std::string_view text, std::size_t max_chars) {
   return std::string(kept) + "\u2026";
 }
 
-std::optional<std::string> clean_link_title(std::string_view preview, std::uint8_t flag, const RedactText& redact_text) {
-  std::string text = redact_text(collapse_white_space(preview), flag);
+std::optional<std::string> clean_link_title(std::string_view preview, std::string_view region) {
+  std::string text = redact_text(collapse_white_space(preview), region).text;
   for (char& c : text) {
     if (c == '[') c = '(';
     if (c == ']') c = ')';

@@ -32,12 +32,9 @@ std::string shorten_text(std::string_view text, std::size_t max_chars);
 // The text with runs of white space as single spaces and no white space at either end.
 std::string collapse_white_space(std::string_view text);
 
-// Redacts a text as the request does, with the request's redaction flag.
-using RedactText = std::function<std::string(std::string_view text, std::uint8_t flag)>;
-
-// The title a link's placeholder carries: the preview collapsed, redacted, square brackets made
-// round (so no placeholder can be forged inside another), cut to 220 characters and trimmed;
-// nothing when it is empty.
-std::optional<std::string> clean_link_title(std::string_view preview, std::uint8_t flag, const RedactText& redact_text);
+// The title a link's placeholder carries: the preview collapsed, redacted (`redact_text` for the
+// user's phone region, with no link notes), square brackets made round (so no placeholder can be
+// forged inside another), cut to 220 characters and trimmed; nothing when it is empty.
+std::optional<std::string> clean_link_title(std::string_view preview, std::string_view region);
 
 }  // namespace orvale::ingest::links

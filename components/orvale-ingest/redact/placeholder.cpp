@@ -1,29 +1,33 @@
 #include "orvale-ingest/redact/placeholder.hpp"
 
+#include "orvale-ingest/redact/url.hpp"
+
 namespace orvale::ingest {
 
-std::string redaction_placeholder(RedactionKind kind, std::string_view matched, std::optional<std::string_view> url_label,
-                                  const DescribeRedactedUrl& describe_redacted_url) {
+std::string_view redaction_kind_name(RedactionKind kind) noexcept {
   switch (kind) {
-    case RedactionKind::url: {
-      std::string text = "[url: " + describe_redacted_url(matched);
-      if (url_label) {
-        text.push_back(' ');
-        text += *url_label;
-      }
-      text.push_back(']');
-      return text;
-    }
-    case RedactionKind::email: return "[email]";
-    case RedactionKind::bank: return "[bank]";
-    case RedactionKind::gov_id: return "[gov_id]";
-    case RedactionKind::card: return "[card]";
-    case RedactionKind::phone: return "[phone]";
-    case RedactionKind::address: return "[address]";
-    case RedactionKind::secret: return "[secret]";
-    case RedactionKind::medical: return "[medical]";
+    case RedactionKind::url: return "url";
+    case RedactionKind::email: return "email";
+    case RedactionKind::bank: return "bank";
+    case RedactionKind::gov_id: return "gov_id";
+    case RedactionKind::card: return "card";
+    case RedactionKind::phone: return "phone";
+    case RedactionKind::address: return "address";
+    case RedactionKind::secret: return "secret";
+    case RedactionKind::medical: return "medical";
   }
-  return {};
+  return "url";
+}
+
+std::string redaction_placeholder(const RedactionHit& hit) {
+  if (hit.kind != RedactionKind::url) return "[" + std::string(redaction_kind_name(hit.kind)) + "]";
+  std::string text = "[url: " + describe_url(hit.original);
+  if (hit.note) {
+    text.push_back(' ');
+    text += *hit.note;
+  }
+  text.push_back(']');
+  return text;
 }
 
 }  // namespace orvale::ingest

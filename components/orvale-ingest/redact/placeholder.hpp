@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,21 +9,20 @@ namespace orvale::ingest {
 // The kinds of personal data that the redaction rules find, in their declared order.
 enum class RedactionKind : std::uint8_t { url, email, bank, gov_id, card, phone, address, secret, medical };
 
-// One piece of personal data found in a text: its kind, the text it replaced and what stands there.
-struct RedactionMatch {
+// The snake_case name of a kind, its JSON form.
+std::string_view redaction_kind_name(RedactionKind kind) noexcept;
+
+// One piece of personal data taken out of a text, in text order among the others.
+struct RedactionHit {
+  std::string original;              // the exact text removed
   RedactionKind kind = RedactionKind::url;
-  std::string original;
-  std::string placeholder;
-  bool operator==(const RedactionMatch&) const = default;
+  std::optional<std::string> note;   // a link's caller-supplied note (its preview), links only
+  bool operator==(const RedactionHit&) const = default;
 };
 
-// The site description of a matched link, from the redaction rules' site table.
-using DescribeRedactedUrl = std::function<std::string(std::string_view url)>;
-
-// The text that stands for one match: "[url: SITE]" or "[url: SITE LABEL]" for a link (the
-// label is the link's preview title when the caller has one), "[email]", "[bank]" and so on for
-// the other kinds. The matched text itself never appears in it.
-std::string redaction_placeholder(RedactionKind kind, std::string_view matched, std::optional<std::string_view> url_label,
-                                  const DescribeRedactedUrl& describe_redacted_url);
+// The text that stands for a hit: "[url: DESCRIPTION]" or "[url: DESCRIPTION NOTE]" for a link
+// (described by `describe_url`), "[email]", "[bank]" and so on for the other kinds. The removed
+// text itself never appears in it.
+std::string redaction_placeholder(const RedactionHit& hit);
 
 }  // namespace orvale::ingest

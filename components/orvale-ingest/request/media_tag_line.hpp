@@ -4,23 +4,18 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvale-ingest/model/message.hpp"
-#include "orvale-ingest/redact/placeholder.hpp"
+#include "orvale-ingest/redact/redact.hpp"
 #include "orvale-ingest/text/utf8.hpp"
 
 namespace orvale::ingest {
 
-// A text after redaction, with what was replaced.
-struct RedactedText {
-  std::string text;
-  std::vector<RedactionMatch> matches;
-};
-
 // The request's list of redactions, each with the time of the message it was found in.
 struct RedactionLogEntry {
-  RedactionMatch match;
+  RedactionHit hit;
   UtcSecond at = 0;
   bool operator==(const RedactionLogEntry&) const = default;
 };
@@ -29,18 +24,20 @@ using RedactionLog = std::vector<RedactionLogEntry>;
 inline constexpr std::size_t kMaxMediaLineChars = 240;
 
 // The tags of one message's media, in the tagger's order, as one line: each tag rendered
-// (`render_tag(tag, true)`), redacted (`redact_text(text)`, its matches logged at `at`) and put on
+// (`render_tag(tag, true)`), redacted (`redact_text` for `region` with the request's link notes,
+// its hits logged at `at`) and put on
 // one line; a tag longer than `max_tag_chars` characters after that is rendered again without its
 // quote and used as it stands; tags are joined by spaces while the line stays within 240
 // characters, and the first tag that does not fit ends it. Nothing when no tag fits.
-template <class Tag, class RenderTag, class RedactTextFn>
-std::optional<std::string> media_tag_line(std::span<const Tag> tags, RenderTag&& render_tag, RedactTextFn&& redact_text,
-                                          std::size_t max_tag_chars, UtcSecond at, RedactionLog& log) {
+template <class Tag, class RenderTag>
+std::optional<std::string> media_tag_line(std::span<const Tag> tags, RenderTag&& render_tag, std::string_view region,
+                                          const UrlNotes& notes, std::size_t max_tag_chars, UtcSecond at,
+                                          RedactionLog& log) {
   std::string line;
   std::size_t line_chars = 0;
   for (const Tag& tag : tags) {
-    RedactedText redacted = redact_text(render_tag(tag, true));
-    for (RedactionMatch& match : redacted.matches) log.push_back({std::move(match), at});
+    RedactedText redacted = redact_text(render_tag(tag, true), region, notes);
+    for (RedactionHit& hit : redacted.hits) log.push_back({std::move(hit), at});
     std::string piece = std::move(redacted.text);
     for (char& c : piece) {
       if (c == '\n') c = ' ';

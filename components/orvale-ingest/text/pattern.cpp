@@ -23,6 +23,17 @@ struct MatchDataDeleter {
 };
 using MatchData = std::unique_ptr<pcre2_match_data, MatchDataDeleter>;
 
+// The JIT code's stack is small and fixed; a long repetition that must keep its backtracking
+// points (a domain of thousands of labels) overflows it. The interpreter keeps them on the heap,
+// within the match limits, and gives the same match.
+int run_match(const pcre2_code* code, std::string_view subject, std::size_t start, pcre2_match_data* data,
+              pcre2_match_context* context) {
+  const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
+  const int rc = pcre2_match(code, bytes, subject.size(), start, 0, data, context);
+  if (rc != PCRE2_ERROR_JIT_STACKLIMIT) return rc;
+  return pcre2_match(code, bytes, subject.size(), start, PCRE2_NO_JIT, data, context);
+}
+
 }  // namespace
 
 std::optional<std::string_view> PatternMatch::group(std::string_view subject, std::size_t i) const {
@@ -54,8 +65,7 @@ std::expected<std::optional<PatternMatch>, PatternError> Pattern::find(std::stri
   if (start > subject.size()) return std::optional<PatternMatch>{};
   const MatchData data(pcre2_match_data_create_from_pattern(code_, nullptr));
   if (!data) return std::unexpected(PatternError{PCRE2_ERROR_NOMEMORY, error_text(PCRE2_ERROR_NOMEMORY)});
-  const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0,
-                             data.get(), nullptr);
+  const int rc = run_match(code_, subject, start, data.get(), nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) return std::optional<PatternMatch>{};
   if (rc < 0) return std::unexpected(PatternError{rc, error_text(rc)});
   const std::uint32_t count = pcre2_get_ovector_count(data.get());
@@ -90,8 +100,7 @@ std::expected<bool, PatternError> PatternMatcher::match(std::string_view subject
   groups_ = 0;
   subject_ = subject;
   if (start > subject.size()) return false;
-  const int rc = pcre2_match(pattern_.code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0,
-                             data_, context_);
+  const int rc = run_match(pattern_.code_, subject, start, data_, context_);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) return std::unexpected(PatternError{rc, error_text(rc)});
   // 0: more groups than the block holds, which cannot be, since it was made from the pattern.

@@ -104,24 +104,19 @@ TEST(ShortenText, AtTheLastSpaceWithinTheLimit) {
 }
 
 TEST(CleanLinkTitle, RedactedBracketsRoundShortened) {
-  std::uint8_t seen_flag = 0;
-  // Stands in for the request's redaction: e-mail addresses only.
-  const RedactText redact = [&](std::string_view text, std::uint8_t flag) {
-    seen_flag = flag;
-    std::string out(text);
-    for (std::size_t at = out.find("ann@x.org"); at != std::string::npos; at = out.find("ann@x.org")) {
-      out.replace(at, 9, "[email]");
-    }
-    return out;
-  };
-  EXPECT_EQ(clean_link_title("\"Mail  ann@x.org\n now\"", 3, redact), "\"Mail (email) now\"");
-  EXPECT_EQ(seen_flag, 3);
-  EXPECT_EQ(clean_link_title("\"[Draft] plan\"", 0, redact), "\"(Draft) plan\"");
-  EXPECT_EQ(clean_link_title(" \n\t ", 0, redact), std::nullopt);
+  EXPECT_EQ(clean_link_title("\"Mail  ann@x.org\n now\"", "US"), "\"Mail (email) now\"");
+  EXPECT_EQ(clean_link_title("\"[Draft] plan\"", "US"), "\"(Draft) plan\"");
+  EXPECT_EQ(clean_link_title(" \n\t ", "US"), std::nullopt);
   const std::string long_title(250, 'x');
-  EXPECT_EQ(clean_link_title(long_title, 0, redact), long_title.substr(0, 220) + "\u2026");
+  EXPECT_EQ(clean_link_title(long_title, "US"), long_title.substr(0, 220) + "\u2026");
   const std::string exact(220, 'x');
-  EXPECT_EQ(clean_link_title(exact, 0, redact), exact);
+  EXPECT_EQ(clean_link_title(exact, "US"), exact);
+}
+
+TEST(CleanLinkTitle, RedactsForTheUsersRegion) {
+  // Seven digits without a separator: a phone number in GB (7 is a GB length), not in the US.
+  EXPECT_EQ(clean_link_title("Call 7946095 now", "GB"), "Call (phone) now");
+  EXPECT_EQ(clean_link_title("Call 7946095 now", "US"), "Call 7946095 now");
 }
 
 }  // namespace

@@ -7,9 +7,6 @@
 namespace orvale::ingest {
 namespace {
 
-// Stands in for the redaction rules' site table.
-std::string describe(std::string_view url) { return url.find("spotify") != std::string_view::npos ? "Spotify song" : "link"; }
-
 TEST(RedactionPlaceholder, FixedTextsForEveryKindButUrl) {
   const std::pair<RedactionKind, const char*> cases[] = {
       {RedactionKind::email, "[email]"},     {RedactionKind::bank, "[bank]"},     {RedactionKind::gov_id, "[gov_id]"},
@@ -17,17 +14,23 @@ TEST(RedactionPlaceholder, FixedTextsForEveryKindButUrl) {
       {RedactionKind::secret, "[secret]"},   {RedactionKind::medical, "[medical]"},
   };
   for (const auto& [kind, expected] : cases) {
-    EXPECT_EQ(redaction_placeholder(kind, "ann@x.org 4111 1111", std::nullopt, describe), expected);
-    EXPECT_EQ(redaction_placeholder(kind, "ann@x.org", "label", describe), expected);  // a label is for links only
+    EXPECT_EQ(redaction_placeholder({"ann@x.org 4111 1111", kind, std::nullopt}), expected);
+    EXPECT_EQ(redaction_placeholder({"ann@x.org", kind, "label"}), expected);  // a note is for links only
   }
 }
 
-TEST(RedactionPlaceholder, UrlWithAndWithoutLabel) {
-  EXPECT_EQ(redaction_placeholder(RedactionKind::url, "https://open.spotify.com/track/1", std::nullopt, describe),
+TEST(RedactionPlaceholder, UrlDescribedWithAndWithoutNote) {
+  EXPECT_EQ(redaction_placeholder({"https://open.spotify.com/track/1?si=2", RedactionKind::url, std::nullopt}),
             "[url: Spotify song]");
-  EXPECT_EQ(redaction_placeholder(RedactionKind::url, "https://open.spotify.com/track/1", "\"Song\" by Band", describe),
+  EXPECT_EQ(redaction_placeholder({"https://open.spotify.com/track/1?si=2", RedactionKind::url, "\"Song\" by Band"}),
             "[url: Spotify song \"Song\" by Band]");
-  EXPECT_EQ(redaction_placeholder(RedactionKind::url, "https://x.org/secret-token", std::nullopt, describe), "[url: link]");
+  EXPECT_EQ(redaction_placeholder({"https://x.org/secret-token?a=1", RedactionKind::url, std::nullopt}), "[url: x.org]");
+  EXPECT_EQ(redaction_placeholder({"https://\xC3\xA9.org/?a=1", RedactionKind::url, std::nullopt}), "[url: link]");
+}
+
+TEST(RedactionPlaceholder, KindNamesInDeclaredOrder) {
+  const char* names[] = {"url", "email", "bank", "gov_id", "card", "phone", "address", "secret", "medical"};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(redaction_kind_name(static_cast<RedactionKind>(i)), names[i]);
 }
 
 }  // namespace

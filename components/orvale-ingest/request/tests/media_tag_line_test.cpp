@@ -25,19 +25,9 @@ std::string render(const Tag& tag, bool with_quote) {
   return text + "]";
 }
 
-// Stands in for the request's redaction: e-mail addresses only.
-RedactedText redact(const std::string& text) {
-  RedactedText out{text, {}};
-  const std::string address = "ann@x.org";
-  for (std::size_t at = out.text.find(address); at != std::string::npos; at = out.text.find(address)) {
-    out.text.replace(at, address.size(), "[email]");
-    out.matches.push_back({RedactionKind::email, address, "[email]"});
-  }
-  return out;
-}
-
-std::optional<std::string> line_of(const std::vector<Tag>& tags, RedactionLog& log, UtcSecond at = 1000) {
-  return media_tag_line(std::span<const Tag>(tags), render, redact, 220, at, log);
+std::optional<std::string> line_of(const std::vector<Tag>& tags, RedactionLog& log, UtcSecond at = 1000,
+                                   const UrlNotes& notes = {}) {
+  return media_tag_line(std::span<const Tag>(tags), render, "GB", notes, 220, at, log);
 }
 
 // A tag whose rendering has exactly `chars` characters, without quote.
@@ -53,7 +43,18 @@ TEST(MediaTagLine, QuoteRedactedLoggedAndOnOneLine) {
   RedactionLog log;
   const auto line = line_of({{"screenshot", {}, "write to\nann@x.org"}}, log, 1234);
   EXPECT_EQ(line, "[screenshot: \"write to [email]\"]");
-  EXPECT_EQ(log, (RedactionLog{{{RedactionKind::email, "ann@x.org", "[email]"}, 1234}}));
+  EXPECT_EQ(log, (RedactionLog{{{"ann@x.org", RedactionKind::email, std::nullopt}, 1234}}));
+}
+
+TEST(MediaTagLine, RedactsForTheRegionWithTheRequestsLinkNotes) {
+  RedactionLog log;
+  const std::string link = "https://youtu.be/abc?t=4";
+  const UrlNotes notes{{link, "\"Song\" by Band"}};
+  // Seven digits are a phone number in GB, whose numbers may have 7 digits.
+  EXPECT_EQ(line_of({{"photo", {}, "call 7946095 " + link}}, log, 7, notes),
+            "[photo: \"call [phone] [url: YouTube video \"Song\" by Band]\"]");
+  EXPECT_EQ(log, (RedactionLog{{{"7946095", RedactionKind::phone, std::nullopt}, 7},
+                               {{link, RedactionKind::url, "\"Song\" by Band"}, 7}}));
 }
 
 TEST(MediaTagLine, LongTagLosesItsQuote) {

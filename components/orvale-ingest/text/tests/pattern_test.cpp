@@ -72,6 +72,23 @@ TEST(PatternMatcher, ReusedAcrossSubjects) {
   }
 }
 
+TEST(PatternMatcher, ARepetitionBeyondTheJitStackStillMatches) {
+  // Each repetition keeps a backtracking point (the last label may have to be given back), more
+  // than the JIT stack holds; the interpreter gives the same match.
+  static const Pattern labels(R"([a-z]+(?:\.[a-z0-9]+)*\.[a-z]{2,})", "test pattern compiles");
+  std::string subject = "a";
+  for (int i = 0; i < 20000; ++i) subject += ".b1";
+  subject += ".cc.9";
+  PatternMatcher matcher(labels);
+  const auto found = matcher.match(subject);
+  ASSERT_TRUE(found.has_value()) << found.error().message;
+  ASSERT_TRUE(*found);
+  EXPECT_EQ(matcher.group(0), std::string_view(subject).substr(0, subject.size() - 2));
+  const auto again = labels.find(subject);
+  ASSERT_TRUE(again.has_value()) << again.error().message;
+  EXPECT_EQ((*again)->end(), subject.size() - 2);
+}
+
 TEST(PatternMatcher, ALimitSetThroughTheMatcherIsAnError) {
   static const Pattern nested(R"(^(a+)+$)", "test pattern compiles");
   const std::string subject = std::string(30, 'a') + "b";
