@@ -2,9 +2,9 @@
 
 namespace orvale::ingest {
 
-RedactedText redact_alone(std::string_view text, std::uint8_t flag, const RedactTextWithPreviews& redact_text) {
-  const LinkPreviewTitles no_previews;
-  return redact_text(text, flag, no_previews);
+RedactedText redact_alone(std::string_view text, std::string_view region) {
+  const UrlNotes no_notes;
+  return redact_text(text, region, no_notes);
 }
 
 }  // namespace orvale::ingest
