@@ -20,8 +20,15 @@ std::string_view redaction_kind_name(RedactionKind kind) noexcept {
 }
 
 std::string redaction_placeholder(const RedactionHit& hit) {
-  if (hit.kind != RedactionKind::url) return "[" + std::string(redaction_kind_name(hit.kind)) + "]";
-  std::string text = "[url: " + describe_url(hit.original);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on operator+ over these strings.
+  std::string text(1, '[');
+  if (hit.kind != RedactionKind::url) {
+    text += redaction_kind_name(hit.kind);
+    text.push_back(']');
+    return text;
+  }
+  text += "url: ";
+  text += describe_url(hit.original);
   if (hit.note) {
     text.push_back(' ');
     text += *hit.note;

@@ -198,7 +198,8 @@ class SlackReader {
         const json::JsonValue* members = entry.find("members");
         if (members) channel.participants = string_elements(*members);
         channel.kind = list.kind;
-        channels_.insert_or_assign(std::string(name.value_or(*id)), std::move(channel));
+        std::string key(name ? *name : *id);
+        channels_.insert_or_assign(std::move(key), std::move(channel));
       }
     }
     return {};

@@ -97,23 +97,29 @@ void read_chat(const json::JsonValue& chat, ChatDownload& download) {
   download.threads.push_back(std::move(thread));
 }
 
+// The member as a JSON document, nothing when it is not JSON. Its bytes are released on return,
+// before the document is read. Kept out of line: inlined, GCC 12 warns falsely
+// (-Wfree-nonheap-object) on the discarded parse error.
+[[gnu::noinline]] ChatResult<std::optional<json::JsonDocument>> parse_member_document(const ChatMembers& members,
+                                                                                   std::size_t index) {
+  auto bytes = members.bytes(index);
+  if (!bytes) return std::unexpected(bytes.error());
+  auto parsed = json::parse_json_value_bytes(bytes->view());
+  if (!parsed) return std::optional<json::JsonDocument>();
+  return std::optional<json::JsonDocument>(std::move(*parsed));
+}
+
 }  // namespace
 
 ChatResult<std::optional<json::JsonDocument>> find_telegram_export(const ChatMembers& members) {
   auto index = find_member_by_file_name(members, "result.json");
   if (!index && members.size() == 1) index = 0;
   if (!index) return std::optional<json::JsonDocument>();
-  std::optional<json::JsonDocument> root;
-  {
-    auto bytes = members.bytes(*index);
-    if (!bytes) return std::unexpected(bytes.error());
-    auto parsed = json::parse_json_value_bytes(bytes->view());
-    if (!parsed) return std::optional<json::JsonDocument>();
-    root = std::move(*parsed);
-  }  // the bytes are released before reading
-  const json::JsonValue* chats = root->find("chats");
+  auto root = parse_member_document(members, *index);
+  if (!root || !*root) return root;
+  const json::JsonValue* chats = (*root)->find("chats");
   const bool account = chats && chats->find("list");
-  const bool one_chat = root->find("messages") && root->find("type");
+  const bool one_chat = (*root)->find("messages") && (*root)->find("type");
   if (!account && !one_chat) return std::optional<json::JsonDocument>();
   return root;
 }
