@@ -96,10 +96,11 @@ JsonError invalid_length(std::size_t length, std::string_view expected) {
 JsonError missing_field(std::string_view key) { return {fmt::format("missing field `{}`", key)}; }
 JsonError duplicate_field(std::string_view key) { return {fmt::format("duplicate field `{}`", key)}; }
 
-JsonError unknown_variant(std::string_view name, const std::string_view* names, std::size_t count) {
+namespace {
+std::string expected_names(const std::string_view* names, std::size_t count, std::string_view none) {
   std::string expected;
   if (count == 0) {
-    expected = "there are no variants";
+    expected = none;
   } else if (count == 1) {
     expected = fmt::format("`{}`", names[0]);
   } else if (count == 2) {
@@ -111,7 +112,16 @@ JsonError unknown_variant(std::string_view name, const std::string_view* names, 
       expected += fmt::format("`{}`", names[i]);
     }
   }
-  return {fmt::format("unknown variant `{}`, expected {}", name, expected)};
+  return expected;
+}
+}  // namespace
+
+JsonError unknown_variant(std::string_view name, const std::string_view* names, std::size_t count) {
+  return {fmt::format("unknown variant `{}`, expected {}", name, expected_names(names, count, "there are no variants"))};
+}
+
+JsonError unknown_field(std::string_view key, const std::string_view* names, std::size_t count) {
+  return {fmt::format("unknown field `{}`, expected {}", key, expected_names(names, count, "there are no fields"))};
 }
 
 std::string expected_in_seq(std::size_t count) {

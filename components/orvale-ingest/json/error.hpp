@@ -54,6 +54,8 @@ JsonError missing_field(std::string_view key);
 JsonError duplicate_field(std::string_view key);
 // `names` are the accepted names in declaration order.
 JsonError unknown_variant(std::string_view name, const std::string_view* names, std::size_t count);
+// `names` are the accepted field names in declaration order.
+JsonError unknown_field(std::string_view key, const std::string_view* names, std::size_t count);
 // "N elements in sequence": what a buffered array with too many elements was expected to hold.
 std::string expected_in_seq(std::size_t count);
 

@@ -60,6 +60,7 @@ struct StringCodec {
 // The names of the number types in type and value errors.
 struct U64Name { static constexpr std::string_view value = "u64"; };
 struct UsizeName { static constexpr std::string_view value = "usize"; };
+struct U8Name { static constexpr std::string_view value = "u8"; };
 struct I64Name { static constexpr std::string_view value = "i64"; };
 struct F32Name { static constexpr std::string_view value = "f32"; };
 
@@ -122,6 +123,30 @@ template <class Name = I64Name> struct IntCodec {
   static void write(Writer& w, std::int64_t v) { w.signed_integer(v); }
 };
 
+// An 8-bit unsigned integer (ages): a larger or negative integer is an invalid value, a fraction an
+// invalid type.
+struct U8Codec {
+  using value_type = std::uint8_t;
+  static Status narrow(std::uint64_t wide, const Unexpected& found, std::uint8_t& out) {
+    if (wide > 0xFF) return detail::err(invalid_value(found, U8Name::value));
+    out = static_cast<std::uint8_t>(wide);
+    return {};
+  }
+  static Status read(TextReader& rd, std::uint8_t& out) {
+    return detail::read_number(rd, U8Name::value, [&](const Number& n) -> Status {
+      std::uint64_t wide = 0;
+      if (auto s = UIntCodec<U8Name>::from_number(n, wide); !s) return s;
+      return narrow(wide, n.unexpected(), out);
+    });
+  }
+  static Status read(ContentRef v, std::uint8_t& out) {
+    std::uint64_t wide = 0;
+    if (auto s = UIntCodec<U8Name>::read(v, wide); !s) return s;
+    return narrow(wide, v.unexpected(), out);
+  }
+  static void write(Writer& w, std::uint8_t v) { w.unsigned_integer(v); }
+};
+
 // Any JSON number, narrowed straight from its text to the nearest 32-bit float. A number beyond the
 // 32-bit range is refused rather than kept as an infinity that could not be written back.
 struct F32Codec {
@@ -146,6 +171,7 @@ struct F32Codec {
 
 template <> struct DefaultCodec<bool> { using type = BoolCodec; };
 template <> struct DefaultCodec<std::string> { using type = StringCodec; };
+template <> struct DefaultCodec<std::uint8_t> { using type = U8Codec; };
 template <> struct DefaultCodec<std::uint64_t> { using type = UIntCodec<U64Name>; };
 template <> struct DefaultCodec<std::int64_t> { using type = IntCodec<I64Name>; };
 template <> struct DefaultCodec<Finite32> { using type = F32Codec; };

@@ -59,7 +59,8 @@ constexpr Field<Member, Codec> field(std::string_view key, unsigned flags = 0) {
 }
 
 // Specialize with `expecting` (such as "struct Message") and `fields`, a tuple of `field<...>(...)`
-// in declaration order.
+// in declaration order. `static constexpr bool deny_unknown = true;` refuses members that name no
+// field instead of skipping them.
 template <class R> struct RecordDef;
 
 template <class R>
@@ -70,6 +71,13 @@ template <class R> struct RecordCodec {
   using Def = RecordDef<R>;
   static constexpr std::size_t N = std::tuple_size_v<std::remove_cvref_t<decltype(Def::fields)>>;
   static_assert(N <= 32, "field bitmask");
+  static constexpr bool kDenyUnknown = [] {
+    if constexpr (requires { Def::deny_unknown; }) {
+      return Def::deny_unknown;
+    } else {
+      return false;
+    }
+  }();
 
   static std::string length_expectation() {
     return fmt::format("{} with {} element{}", Def::expecting, N, N == 1 ? "" : "s");
@@ -88,7 +96,10 @@ template <class R> struct RecordCodec {
       std::uint32_t seen = 0;
       for (std::size_t i = 0; i < v.size(); ++i) {
         const int idx = find(v.key(i));
-        if (idx < 0) continue;
+        if (idx < 0) {
+          if constexpr (kDenyUnknown) return detail::err(unknown_field(v.key(i), kKeys.data(), N));
+          continue;
+        }
         if (seen & (1u << idx)) return detail::err(duplicate_field(v.key(i)));
         seen |= 1u << idx;
         ContentRef value = v.value(i);
@@ -132,6 +143,7 @@ template <class R> struct RecordCodec {
       if (idx >= 0 && (seen & (1u << idx))) return detail::err(duplicate_field(key));
       if (auto s = rd.parse_object_colon(); !s) return s;
       if (idx < 0) {
+        if constexpr (kDenyUnknown) return detail::err(rd.fix(unknown_field(key, kKeys.data(), N)));
         if (auto s = rd.ignore_value(); !s) return s;
         continue;
       }

@@ -28,10 +28,12 @@ template <Vocabulary E> constexpr std::optional<E> vocab_from_name(std::string_v
 
 // One of a fixed list of names, as the vocabularies and the tags of tagged records are read: the
 // plain string, or an object whose one member is the name with a null value (from a buffered tree
-// also an empty object). Gives the name's position.
+// also an empty object, unless `null_unit_only`: arguments take the null form alone). Gives the
+// name's position.
 struct NameChoice {
   const std::string_view* names;
   std::size_t count;
+  bool null_unit_only = false;
 
   Status lookup(std::string_view name, std::size_t& index) const {
     for (std::size_t i = 0; i < count; ++i) {
@@ -83,7 +85,7 @@ struct NameChoice {
       if (v.size() != 1) return detail::err(invalid_value(Unexpected::map(), "map with a single key"));
       if (auto s = lookup(v.key(0), index); !s) return s;
       const ContentRef unit = v.value(0);
-      const bool empty_map = unit.kind() == ContentNode::Kind::Object && unit.size() == 0;
+      const bool empty_map = !null_unit_only && unit.kind() == ContentNode::Kind::Object && unit.size() == 0;
       if (!unit.is_null() && !empty_map) return detail::err(invalid_type(unit.unexpected(), "unit"));
       return {};
     }
@@ -94,6 +96,19 @@ struct NameChoice {
 template <Vocabulary E> struct VocabCodec {
   using value_type = E;
   static constexpr NameChoice choice{VocabDef<E>::names.data(), VocabDef<E>::names.size()};
+  template <class Source> static Status read(Source&& src, E& out) {
+    std::size_t index = 0;
+    if (auto s = choice.read(src, index); !s) return s;
+    out = static_cast<E>(index);
+    return {};
+  }
+  static void write(Writer& w, E v) { w.string(name_of(v)); }
+};
+
+// A vocabulary of command arguments: the object form takes only a null member value.
+template <Vocabulary E> struct ArgVocabCodec {
+  using value_type = E;
+  static constexpr NameChoice choice{VocabDef<E>::names.data(), VocabDef<E>::names.size(), true};
   template <class Source> static Status read(Source&& src, E& out) {
     std::size_t index = 0;
     if (auto s = choice.read(src, index); !s) return s;

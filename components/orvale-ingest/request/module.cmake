@@ -1,1 +1,1 @@
-orvale_module(request DEPS base model order redact text)
+orvale_module(request DEPS base json model order redact text)
