@@ -181,6 +181,8 @@ namespace orvale::ingest::json {
 //   static std::size_t variant_of(const T&);
 //   static Status read_variant(std::size_t variant, ContentRef members, T&);  from the buffer
 //   static void write_members(Writer&, const T&);
+// Read from a buffered tree, only the object form is taken, and `members` still holds the tag: the
+// variants' records skip it as a member they do not know.
 template <class T> struct InternalDef;
 
 template <class T> struct InternalCodec {
@@ -201,6 +203,20 @@ template <class T> struct InternalCodec {
     if (!text) return text;
     // Read from the buffer: these failures carry no position.
     return Def::read_variant(variant, tree.ref(rest), out);
+  }
+
+  static Status read(ContentRef v, T& out) {
+    if (v.kind() != ContentNode::Kind::Object) return detail::err(invalid_type(v.unexpected(), Def::expecting));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (v.key(i) != Def::tag) continue;
+      const ContentRef tag = v.value(i);
+      if (tag.kind() != ContentNode::Kind::String) return detail::err(invalid_type(tag.unexpected(), "variant identifier"));
+      for (std::size_t n = 0; n < Def::names.size(); ++n) {
+        if (Def::names[n] == tag.text()) return Def::read_variant(n, v, out);
+      }
+      return detail::err(unknown_variant(tag.text(), Def::names.data(), Def::names.size()));
+    }
+    return detail::err(missing_field(Def::tag));
   }
 
   static void write(Writer& w, const T& value) {
