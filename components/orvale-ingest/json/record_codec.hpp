@@ -60,7 +60,8 @@ constexpr Field<Member, Codec> field(std::string_view key, unsigned flags = 0) {
 
 // Specialize with `expecting` (such as "struct Message") and `fields`, a tuple of `field<...>(...)`
 // in declaration order. `static constexpr bool deny_unknown = true;` refuses members that name no
-// field instead of skipping them.
+// field instead of skipping them; `objects_only = true` refuses the array form, where a list would
+// otherwise be taken for the record's fields.
 template <class R> struct RecordDef;
 
 template <class R>
@@ -78,6 +79,13 @@ template <class R> struct RecordCodec {
       return false;
     }
   }();
+  static constexpr bool kObjectsOnly = [] {
+    if constexpr (requires { Def::objects_only; }) {
+      return Def::objects_only;
+    } else {
+      return false;
+    }
+  }();
 
   static std::string length_expectation() {
     return fmt::format("{} with {} element{}", Def::expecting, N, N == 1 ? "" : "s");
@@ -86,7 +94,7 @@ template <class R> struct RecordCodec {
   static Status read(TextReader& rd, R& out) {
     const auto c = rd.peek_ws();
     if (!c) return detail::eof_value(rd);
-    if (*c != '{' && *c != '[') return detail::err(rd.peek_invalid_type(Def::expecting));
+    if (*c != '{' && (kObjectsOnly || *c != '[')) return detail::err(rd.peek_invalid_type(Def::expecting));
     const bool object = *c == '{';
     return detail::read_enclosed(rd, object, [&] { return object ? read_members(rd, out) : read_elements(rd, out); });
   }
@@ -107,7 +115,7 @@ template <class R> struct RecordCodec {
       }
       return check_missing(seen);
     }
-    if (v.kind() == ContentNode::Kind::Array) {
+    if (v.kind() == ContentNode::Kind::Array && !kObjectsOnly) {
       for (std::size_t i = 0; i < N; ++i) {
         if (i >= v.size()) {
           if (defaulted(i)) continue;
