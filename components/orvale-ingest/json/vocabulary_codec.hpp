@@ -93,9 +93,10 @@ struct NameChoice {
   }
 };
 
-template <Vocabulary E> struct VocabCodec {
+// `NullUnitOnly`: a vocabulary of command arguments, whose object form takes only a null member value.
+template <Vocabulary E, bool NullUnitOnly = false> struct VocabCodec {
   using value_type = E;
-  static constexpr NameChoice choice{VocabDef<E>::names.data(), VocabDef<E>::names.size()};
+  static constexpr NameChoice choice{VocabDef<E>::names.data(), VocabDef<E>::names.size(), NullUnitOnly};
   template <class Source> static Status read(Source&& src, E& out) {
     std::size_t index = 0;
     if (auto s = choice.read(src, index); !s) return s;
@@ -104,19 +105,7 @@ template <Vocabulary E> struct VocabCodec {
   }
   static void write(Writer& w, E v) { w.string(name_of(v)); }
 };
-
-// A vocabulary of command arguments: the object form takes only a null member value.
-template <Vocabulary E> struct ArgVocabCodec {
-  using value_type = E;
-  static constexpr NameChoice choice{VocabDef<E>::names.data(), VocabDef<E>::names.size(), true};
-  template <class Source> static Status read(Source&& src, E& out) {
-    std::size_t index = 0;
-    if (auto s = choice.read(src, index); !s) return s;
-    out = static_cast<E>(index);
-    return {};
-  }
-  static void write(Writer& w, E v) { w.string(name_of(v)); }
-};
+template <Vocabulary E> using ArgVocabCodec = VocabCodec<E, true>;
 
 template <Vocabulary E> struct DefaultCodec<E> { using type = VocabCodec<E>; };
 

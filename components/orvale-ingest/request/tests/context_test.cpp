@@ -4,36 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "orvale-ingest/json/value_reader.hpp"
 #include "orvale-ingest/request/context.hpp"
+#include "orvale-ingest/testing/json_test_support.hpp"
 
 namespace orvale::ingest {
 namespace {
 
-template <class T> json::Result<T> read(std::string_view text) {
-  auto doc = json::parse_json_value_text(text);
-  if (!doc) return std::unexpected(doc.error());
-  return json::from_value<T>(doc->root());
-}
-
-// Every case either reads or fails with a message holding `error`.
-struct ReadCase {
-  std::string_view json;
-  std::string_view error;  // empty: reads
-};
-
-void expect_reads(const std::vector<ReadCase>& cases, auto reader) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
-    const auto out = reader(c.json);
-    if (c.error.empty()) {
-      EXPECT_TRUE(out.has_value()) << out.error().message;
-    } else {
-      ASSERT_FALSE(out.has_value());
-      EXPECT_NE(out.error().message.find(c.error), std::string::npos) << out.error().message;
-    }
-  }
-}
+using test::expect_reads;
+template <class T> json::Result<T> read(std::string_view text) { return test::from_argument<T>(text); }
 
 TEST(AnalysisContextRead, Members) {
   expect_reads(
@@ -71,6 +49,23 @@ TEST(AnalysisContextRead, Members) {
           {R"({"other_age": 300, "other_age": 40})", ""},
       },
       read<AnalysisContext>);
+}
+
+// Stored and streamed text goes through the text reader: the same refusals, with a position.
+TEST(AnalysisContextRead, FromTextToo) {
+  expect_reads(
+      {
+          {R"({"self_age": 13, "contacts": [{"conversation_index": 2}]})", ""},
+          {R"({"self_age": 256})", "invalid value: integer `256`, expected u8 at line 1"},
+          {R"({"self_age": 30.0})", "invalid type: floating point `30.0`, expected u8 at line 1"},
+          {R"({"other_birth": {"date": "1990-01-01", "zone": "x"}})",
+           "unknown field `zone`, expected one of `date`, `time`, `time_zone` at line 1"},
+      },
+      [](std::string_view text) -> json::Result<AnalysisContext> {
+        auto out = json::from_json<AnalysisContext>(text);
+        if (!out) return std::unexpected(json::JsonError{out.error().text()});
+        return out;
+      });
 }
 
 TEST(EnumerationRule, StringOrNullMemberObject) {

@@ -4,35 +4,15 @@
 #include <string_view>
 #include <vector>
 
-#include "orvale-ingest/json/value_reader.hpp"
 #include "orvale-ingest/request/request_input.hpp"
+#include "orvale-ingest/testing/json_test_support.hpp"
 
 namespace orvale::ingest {
 namespace {
 
-template <class T> json::Result<T> read(std::string_view text) {
-  auto doc = json::parse_json_value_text(text);
-  if (!doc) return std::unexpected(doc.error());
-  return json::from_value<T>(doc->root());
-}
-
-struct ReadCase {
-  std::string json;
-  std::string_view error;  // empty: reads
-};
-
-template <class T> void expect_reads(const std::vector<ReadCase>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
-    const auto out = read<T>(c.json);
-    if (c.error.empty()) {
-      EXPECT_TRUE(out.has_value()) << out.error().message;
-    } else {
-      ASSERT_FALSE(out.has_value());
-      EXPECT_NE(out.error().message.find(c.error), std::string::npos) << out.error().message;
-    }
-  }
-}
+using test::ReadCase;
+template <class T> json::Result<T> read(std::string_view text) { return test::from_argument<T>(text); }
+template <class T> void expect_reads(const std::vector<ReadCase>& cases) { test::expect_reads(cases, read<T>); }
 
 constexpr std::string_view kMinimal =
     R"("selections": [], "analysis_type": "relationship", "relationship_kind": "partner", "self_display_name": "Sam")";
