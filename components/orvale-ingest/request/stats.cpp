@@ -51,8 +51,6 @@ std::uint64_t divide_or_zero(std::uint64_t a, std::uint64_t b) { return b == 0 ?
 
 }  // namespace
 
-std::uint64_t count_white_space_words(std::string_view text) noexcept { return measure_text(text).words; }
-
 ConversationStats conversation_totals(std::span<const RequestParticipant> participants,
                                       std::span<const RequestMessage> messages) {
   ConversationStats stats;

@@ -6,11 +6,9 @@
 
 #include "orvale-ingest/request/request_message.hpp"
 #include "orvale-ingest/request/stats_records.hpp"
+#include "orvale-ingest/text/word_count.hpp"
 
 namespace orvale::ingest {
-
-// Maximal runs of characters without the White_Space property.
-std::uint64_t count_white_space_words(std::string_view text) noexcept;
 
 // Messages, words, characters, kinds, first and last time, messages per UTC month and each
 // participant's share of them. A message whose sender is no participant counts in the totals only;

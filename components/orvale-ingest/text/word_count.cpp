@@ -1,5 +1,7 @@
 #include "orvale-ingest/text/word_count.hpp"
 
+#include "orvale-ingest/text/unicode_properties.hpp"
+#include "orvale-ingest/text/utf8.hpp"
 #include "orvale-ingest/text/word_segments.hpp"
 
 namespace orvale::ingest {
@@ -18,6 +20,19 @@ std::uint64_t count_text_words(std::string_view text) noexcept {
     segment_has_word |= scanner.skip_letter_run() > 0;  // letters are word characters
   }
   return words + segment_has_word;
+}
+
+std::uint64_t count_white_space_words(std::string_view text) noexcept {
+  std::uint64_t words = 0;
+  bool in_word = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto cp = utf8::decode_at(text, pos);
+    const bool space = unicode::is_white_space(cp.value);
+    words += !space && !in_word;
+    in_word = !space;
+    pos += cp.length;
+  }
+  return words;
 }
 
 }  // namespace orvale::ingest

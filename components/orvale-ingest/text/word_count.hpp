@@ -9,4 +9,7 @@ namespace orvale::ingest {
 // no allocation; an empty text gives 0.
 std::uint64_t count_text_words(std::string_view text) noexcept;
 
+// The number of maximal runs of characters without the White_Space property.
+std::uint64_t count_white_space_words(std::string_view text) noexcept;
+
 }  // namespace orvale::ingest
